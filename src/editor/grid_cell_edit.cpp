@@ -1,0 +1,324 @@
+#include "grid_cell_edit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "db/message_table.h"
+#include "editor/active_record_view.h"
+#include "editor/editable_grid.h"
+#include "ui/msflexgrid.h"
+#include "ui/text.h"
+
+namespace {
+
+constexpr int kDelimiterWarning = 370;
+constexpr std::uint32_t kWarningRed = 0x0000FF;  // 0x00BBGGRR: red 255
+
+// Enter from either key, Esc, or 0 for any other key.
+int EditKey(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Qt::Key_Return;
+    case Qt::Key_Escape: return Qt::Key_Escape;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CGridCellEdit::CGridCellEdit(CEditableGrid* owner, Style style, QWidget* parent)
+    : QWidget(parent), owner_(owner), style_(style) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QWidget* inner = nullptr;
+  if (style_ == Style::MultiLine) {
+    multi_ = new QPlainTextEdit(this);
+    multi_->setTabChangesFocus(true);
+    multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    multi_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(multi_, &QPlainTextEdit::textChanged, this, &CGridCellEdit::OnTextChanged);
+    inner = multi_;
+  } else {
+    single_ = new QLineEdit(this);
+    connect(single_, &QLineEdit::textChanged, this, &CGridCellEdit::OnTextChanged);
+    inner = single_;
+  }
+  layout->addWidget(inner);
+  inner->installEventFilter(this);
+  setFocusProxy(inner);
+  hide();
+}
+
+CGridCellEdit::~CGridCellEdit() {
+  if (QWidget* inner = EditWidget()) {
+    inner->removeEventFilter(this);
+    inner->disconnect(this);
+  }
+}
+
+QWidget* CGridCellEdit::EditWidget() const {
+  if (multi_) return multi_;
+  return single_;
+}
+
+QString CGridCellEdit::CurrentText() const { return multi_ ? multi_->toPlainText() : single_->text(); }
+
+std::string CGridCellEdit::Text() const { return ui::FromQt(CurrentText()); }
+
+void CGridCellEdit::LoadText(const std::string& text) {
+  loading_ = true;
+  if (multi_) {
+    multi_->setPlainText(ui::ToQt(text));
+    multi_->moveCursor(QTextCursor::Start);
+  } else {
+    single_->setText(ui::ToQt(text));
+    single_->setCursorPosition(0);
+  }
+  loading_ = false;
+  lastText_ = CurrentText();
+  if (style_ == Style::SingleLine) {
+    // A single-line edit control reports its new text as a change; the owner must not hear it.
+    bool guard = keyUpGuard_;
+    keyUpGuard_ = true;
+    HandleChange(false);
+    keyUpGuard_ = guard;
+  }
+}
+
+void CGridCellEdit::InsertTyped(const std::string& text) {
+  if (multi_) {
+    multi_->insertPlainText(ui::ToQt(text));
+  } else {
+    single_->insert(ui::ToQt(text));
+  }
+}
+
+void CGridCellEdit::SelectAll() {
+  if (multi_) {
+    multi_->selectAll();
+  } else {
+    single_->selectAll();
+  }
+}
+
+void CGridCellEdit::ClearSelection() {
+  if (multi_) {
+    QTextCursor cursor = multi_->textCursor();
+    cursor.clearSelection();
+    multi_->setTextCursor(cursor);
+  } else {
+    int position = single_->cursorPosition();
+    single_->deselect();
+    single_->setCursorPosition(position);
+  }
+}
+
+int CGridCellEdit::CursorPosition() const {
+  return multi_ ? multi_->textCursor().position() : single_->cursorPosition();
+}
+
+void CGridCellEdit::SetCursorPosition(int position) {
+  if (multi_) {
+    QTextCursor cursor = multi_->textCursor();
+    cursor.setPosition(std::clamp(position, 0, static_cast<int>(multi_->toPlainText().size())));
+    multi_->setTextCursor(cursor);
+    multi_->ensureCursorVisible();
+  } else {
+    single_->setCursorPosition(position);
+  }
+}
+
+void CGridCellEdit::SetMaxLength(int n) {
+  if (single_) single_->setMaxLength(n > 0 ? n : 32767);
+}
+
+void CGridCellEdit::Undo() {
+  if (multi_) {
+    multi_->undo();
+  } else {
+    single_->undo();
+  }
+}
+
+void CGridCellEdit::ShowAt(const QRect& rect) {
+  setGeometry(rect);
+  show();
+  raise();
+  EditWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- changes ----
+
+void CGridCellEdit::OnTextChanged() {
+  if (loading_ || adjusting_) return;
+  HandleChange(true);
+}
+
+void CGridCellEdit::HandleChange(bool byUser) {
+  QPointer<CGridCellEdit> alive(this);
+  IActiveRecordView* view = ActiveRecordView();
+  if (warningShown_) RestoreHelpCell();
+  if (byUser) RemoveInsertedDelimiters(view);
+  lastText_ = CurrentText();
+  if (view) QueueUpdatedOnce(*view);
+  if (!keyUpGuard_ && owner_) {
+    keyUpGuard_ = true;
+    owner_->OnEditChanged();
+    if (!alive) return;
+    keyUpGuard_ = false;
+  }
+}
+
+void CGridCellEdit::RemoveInsertedDelimiters(IActiveRecordView* view) {
+  // What the change inserted lies between the part it shares with the previous text at the
+  // start and the part it shares at the end.
+  QString now = CurrentText();
+  qsizetype common = std::min(now.size(), lastText_.size());
+  qsizetype prefix = 0;
+  while (prefix < common && now[prefix] == lastText_[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < common - prefix && now[now.size() - 1 - suffix] == lastText_[lastText_.size() - 1 - suffix])
+    ++suffix;
+  std::vector<int> found;
+  for (qsizetype i = prefix; i < now.size() - suffix; ++i)
+    if (now[i] == QLatin1Char('^')) found.push_back(static_cast<int>(i));
+  if (found.empty()) return;
+
+  ShowDelimiterWarning(view);
+  int caret = CursorPosition();
+  int before = static_cast<int>(std::count_if(found.begin(), found.end(), [&](int p) { return p < caret; }));
+  adjusting_ = true;
+  if (multi_) {
+    QTextCursor cursor(multi_->document());
+    cursor.beginEditBlock();
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+      cursor.setPosition(*it);
+      cursor.setPosition(*it + 1, QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+  } else {
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+      single_->setSelection(*it, 1);
+      single_->del();
+    }
+  }
+  SetCursorPosition(caret - before);
+  adjusting_ = false;
+}
+
+void CGridCellEdit::ShowDelimiterWarning(IActiveRecordView* view) {
+  CMSFlexGrid* help = view ? view->HelpLineGrid() : nullptr;
+  if (!help || help->Rows() < 1 || help->Cols() < 1) return;
+  help->SetRow(0);
+  help->SetCol(0);
+  saved_.alignment = help->CellAlignment();
+  saved_.foreColor = help->CellForeColor();
+  saved_.bold = help->CellFontBold();
+  saved_.fontSize = help->CellFontSize();
+  saved_.text = help->Text();
+  help->SetCellAlignment(CMSFlexGrid::kAlignCenterCenter);
+  help->SetCellForeColor(kWarningRed);
+  help->SetCellFontBold(true);
+  help->SetCellFontSize(12);
+  help->SetTextMatrix(0, 0, Msg(kDelimiterWarning));
+  warningGrid_ = help;
+  warningShown_ = true;
+}
+
+void CGridCellEdit::RestoreHelpCell() {
+  warningShown_ = false;
+  CMSFlexGrid* help = warningGrid_.data();
+  warningGrid_ = nullptr;
+  if (!help || help->Rows() < 1 || help->Cols() < 1) return;
+  help->SetRow(0);
+  help->SetCol(0);
+  help->SetCellAlignment(saved_.alignment);
+  help->SetCellForeColor(saved_.foreColor);
+  help->SetCellFontBold(saved_.bold);
+  help->SetCellFontSize(saved_.fontSize);
+  help->SetTextMatrix(0, 0, saved_.text);
+}
+
+// ---- keys and focus ----
+
+bool CGridCellEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != EditWidget()) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // Refusing the override lets the main window's shortcuts take the key first.
+      event->ignore();
+      return true;
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (int k = EditKey(key)) {
+        pressedKey_ = k;
+        key->accept();
+        return true;
+      }
+      break;
+    }
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      int k = EditKey(key);
+      if (k && !key->isAutoRepeat() && k == pressedKey_) {
+        pressedKey_ = 0;
+        key->accept();
+        OnKeyUp(k);
+        return true;
+      }
+      break;
+    }
+    case QEvent::FocusOut:
+      // A popup (the edit's own context menu) takes the focus only for a moment.
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) OnKillFocus();
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CGridCellEdit::OnKeyUp(int key) {
+  QPointer<CGridCellEdit> alive(this);
+  bool guard = keyUpGuard_;
+  keyUpGuard_ = true;
+  if (key == Qt::Key_Return) {
+    std::string text = Text();
+    if (owner_) owner_->CommitEdit(text);
+    if (!alive) return;
+    LoadText("");
+    hide();
+    if (IActiveRecordView* view = ActiveRecordView()) view->ValidateLeftRow();
+    if (!alive) return;
+  } else if (key == Qt::Key_Escape) {
+    LoadText(owner_ ? owner_->Text() : std::string());
+    if (owner_) owner_->OnEditChanged();
+    if (!alive) return;
+    hide();
+    if (owner_) owner_->setFocus(Qt::OtherFocusReason);
+  }
+  keyUpGuard_ = guard;
+}
+
+void CGridCellEdit::OnKillFocus() {
+  QPointer<CGridCellEdit> alive(this);
+  IActiveRecordView* view = ActiveRecordView();
+  // Unless Enter or Esc caused it, the text typed so far stays in the cell; this needs no view.
+  if (!keyUpGuard_ && owner_) {
+    owner_->SetText(Text());
+    owner_->OnEditKillFocus();
+    if (!alive) return;
+    hide();
+  }
+  if (view) {
+    if (CMSFlexGrid* fieldGrid = view->FieldGrid()) fieldGrid->SetScrollBars(CMSFlexGrid::kScrollVertical);
+  }
+}
