@@ -32,12 +32,14 @@ void CMSFlexGrid::SetCols(int cols) {
 
 void CMSFlexGrid::SetFixedRows(int n) {
   fixedRows_ = std::clamp(n, 0, data_.Rows());
+  topRow_ = fixedRows_;
   ClampState();
   Changed();
 }
 
 void CMSFlexGrid::SetFixedCols(int n) {
   fixedCols_ = std::clamp(n, 0, data_.Cols());
+  leftCol_ = fixedCols_;
   ClampState();
   Changed();
 }

@@ -40,6 +40,7 @@ class CMSFlexGrid : public QAbstractScrollArea {
   explicit CMSFlexGrid(QWidget* parent = nullptr);
 
   // Counts. Shrinking keeps the remaining cells; the fixed counts never exceed the counts.
+  // Setting a fixed count scrolls back to the first scrollable row or column.
   int Rows() const { return data_.Rows(); }
   void SetRows(int rows);
   int Cols() const { return data_.Cols(); }
