@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "db/message_table.h"
@@ -29,6 +30,28 @@ int EditKey(const QKeyEvent* event) {
     case Qt::Key_Escape: return Qt::Key_Escape;
     default: return 0;
   }
+}
+
+// The part [first, last) of now that changing before into now inserted. Typing and pasting leave
+// the caret right after what they inserted: when the text after the caret is how before ended,
+// the insertion ends at the caret (which settles where a repeated character such as a "^" typed
+// before a loaded "^" went in). Otherwise the longest common start and end decide.
+std::pair<qsizetype, qsizetype> InsertedRange(const QString& before, const QString& now, int caret) {
+  qsizetype tail = now.size() - caret;
+  bool anchored = caret >= 0 && tail >= 0 && tail <= before.size() &&
+                  QStringView(now).sliced(caret) == QStringView(before).sliced(before.size() - tail);
+  qsizetype prefix = 0, suffix = 0;
+  if (anchored) {
+    suffix = tail;
+    qsizetype limit = std::min<qsizetype>(caret, before.size() - tail);
+    while (prefix < limit && now[prefix] == before[prefix]) ++prefix;
+  } else {
+    qsizetype common = std::min(now.size(), before.size());
+    while (prefix < common && now[prefix] == before[prefix]) ++prefix;
+    while (suffix < common - prefix && now[now.size() - 1 - suffix] == before[before.size() - 1 - suffix])
+      ++suffix;
+  }
+  return {prefix, now.size() - suffix};
 }
 
 }  // namespace
@@ -177,22 +200,15 @@ void CGridCellEdit::HandleChange(bool byUser) {
 }
 
 void CGridCellEdit::RemoveInsertedDelimiters(IActiveRecordView* view) {
-  // What the change inserted lies between the part it shares with the previous text at the
-  // start and the part it shares at the end.
   QString now = CurrentText();
-  qsizetype common = std::min(now.size(), lastText_.size());
-  qsizetype prefix = 0;
-  while (prefix < common && now[prefix] == lastText_[prefix]) ++prefix;
-  qsizetype suffix = 0;
-  while (suffix < common - prefix && now[now.size() - 1 - suffix] == lastText_[lastText_.size() - 1 - suffix])
-    ++suffix;
+  int caret = CursorPosition();
+  auto [first, last] = InsertedRange(lastText_, now, caret);
   std::vector<int> found;
-  for (qsizetype i = prefix; i < now.size() - suffix; ++i)
+  for (qsizetype i = first; i < last; ++i)
     if (now[i] == QLatin1Char('^')) found.push_back(static_cast<int>(i));
   if (found.empty()) return;
 
   ShowDelimiterWarning(view);
-  int caret = CursorPosition();
   int before = static_cast<int>(std::count_if(found.begin(), found.end(), [&](int p) { return p < caret; }));
   adjusting_ = true;
   if (multi_) {
