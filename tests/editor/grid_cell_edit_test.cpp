@@ -266,3 +266,16 @@ TEST_P(CellEdit, MainWindowShortcutsComeFirst) {
   QTest::keyClicks(edit, "q");
   EXPECT_EQ(form->editor.Text(), "q");
 }
+
+TEST_P(CellEdit, ClickingAnotherCellLeavesTheTextInTheEditedOne) {
+  EditForm f(GetParam());
+  f.grid->SetRow(1);
+  f.grid->SetText("old");
+  f.Open();
+  QTest::keyClicks(f.Edit(), "typed");
+  QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.grid->CellRect(4, 2).center());
+  EXPECT_EQ(f.grid->TextMatrix(1, 2), "typed");
+  EXPECT_EQ(f.grid->TextMatrix(4, 2), "");
+  EXPECT_EQ(f.grid->Row(), 4);
+  EXPECT_FALSE(f.editor->isVisible());
+}
