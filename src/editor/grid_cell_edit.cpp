@@ -32,7 +32,7 @@ int EditKey(const QKeyEvent* event) {
   }
 }
 
-// The part [first, last) of now that changing before into now inserted. Typing and pasting leave
+// The range [first, last) of now that changing before into now inserted. Typing and pasting leave
 // the caret right after what they inserted: when the text after the caret is how before ended,
 // the insertion ends at the caret (which settles where a repeated character such as a "^" typed
 // before a loaded "^" went in). Otherwise the longest common start and end decide.
