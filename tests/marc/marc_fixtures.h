@@ -67,3 +67,62 @@ class ExactBuffer {
 };
 
 }  // namespace marcfix
+
+#include <random>
+
+namespace marcfix {
+
+// A record in tag order of the kind a catalogue exchanges: control fields, then data fields with
+// indicators and subfields, text in Windows-1252 (letters, digits, punctuation, "#", accented
+// letters, the euro sign and curly quotes), never "^", "<" or ">", which the tagged text form
+// cannot carry through, and "#" only in the text of data fields.
+struct RandomRecord {
+  std::string leader;
+  std::vector<IsoField> fields;
+};
+
+inline RandomRecord MakeRandomRecord(std::mt19937& rng) {
+  auto pick = [&](std::string_view from) { return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)]; };
+  auto number = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  static constexpr std::string_view kText =
+      "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 .,;:-/()[]'\"&#$%*+=?!@"
+      "\xE9\xE8\xFC\xF6\xE4\xE7\xF1\xC9\xDF\x80\x93\x94\x96\xA9";
+  auto text = [&](int lo, int hi) {
+    std::string s;
+    for (int i = number(lo, hi); i > 0; --i) s += pick(kText);
+    return s;
+  };
+  // "#" stands for a blank in control fields, so they never hold one.
+  auto fixedText = [&](int lo, int hi) {
+    std::string s = text(lo, hi);
+    for (char& c : s) c = c == '#' ? ' ' : c;
+    return s;
+  };
+  RandomRecord r;
+  r.leader = "00000nam a2200000 a 4500";
+  r.leader[5] = pick("acdnp");
+  r.leader[6] = pick("acdefgijkmt");
+  r.leader[7] = pick("abcdims");
+  r.leader[8] = pick(" a");
+  r.leader[9] = pick(" a");
+  r.leader[17] = pick(" 1234578uz");
+  r.leader[18] = pick(" aciu");
+  r.leader[19] = pick(" abc");
+  r.fields.push_back({"001", "q" + std::to_string(number(1, 9999999))});
+  r.fields.push_back({"005", "20240101" + std::to_string(number(100000, 235959)) + ".0"});
+  r.fields.push_back({"008", "240101s2024    xx " + fixedText(10, 22)});
+  int tag = 10;
+  const int dataFields = number(1, 25);
+  for (int i = 0; i < dataFields; ++i) {
+    tag += number(0, 60);
+    if (tag > 999) break;
+    char t[4];
+    std::snprintf(t, sizeof t, "%03d", tag);
+    std::string data{pick(" 0123"), pick(" 0124")};
+    for (int s = number(1, 5); s > 0; --s) data += std::string("\x1F") + pick("abcdefxyz0123456") + text(1, 60);
+    r.fields.push_back({t, data});
+  }
+  return r;
+}
+
+}  // namespace marcfix
