@@ -1,25 +1,18 @@
 #include "marc/iso2709_reader.h"
 
-#include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr char kFieldTerminator = '\x1E';
+constexpr char kSubfieldDelimiter = '\x1F';
 constexpr std::size_t kLeaderLength = 24;
 constexpr std::size_t kEntryLength = 12;
-
-// Byte translation of content and tags: 0x1F -> '^', '<' -> '[', '>' -> ']'.
-constexpr std::array<char, 256> MakeContentTable(bool subfields) {
-  std::array<char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<char>(i);
-  if (subfields) t[0x1F] = '^';
-  t['<'] = '[';
-  t['>'] = ']';
-  return t;
-}
-constexpr auto kContentTable = MakeContentTable(true);
-constexpr auto kTagTable = MakeContentTable(false);
+constexpr std::size_t kGroupOverhead = 11;  // "<", ">", "</", ">" around a three-character tag
 
 // text[start, count] with clamping: a start before the text is its beginning, a negative count
 // is 0, and a range running past the end stops there.
@@ -32,7 +25,7 @@ std::string_view Clamped(std::string_view text, long long start, long long count
 }
 
 // The decimal value of the leading digits, after blanks and an optional sign; 0 without digits.
-// The directory's fields are at most five characters wide, so the value cannot overflow.
+// The directory's numbers are at most five characters wide, so the value cannot overflow.
 long long Number(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
@@ -43,22 +36,42 @@ long long Number(std::string_view s) {
   return negative ? -value : value;
 }
 
-void AppendTranslated(std::string& out, std::string_view s, const std::array<char, 256>& table) {
-  const std::size_t at = out.size();
-  out.resize(at + s.size());
-  char* d = out.data() + at;
-  for (std::size_t i = 0; i < s.size(); ++i) d[i] = table[static_cast<unsigned char>(s[i])];
+char* Put(char* d, std::string_view s) {
+  if (!s.empty()) std::memcpy(d, s.data(), s.size());
+  return d + s.size();
 }
 
-// One group of a directory entry: tag and content translated.
-void AppendFieldGroup(std::string& out, std::string_view tag, std::string_view content) {
-  out += '<';
-  AppendTranslated(out, tag, kTagTable);
-  out += '>';
-  AppendTranslated(out, content, kContentTable);
-  out += "</";
-  AppendTranslated(out, tag, kTagTable);
-  out += '>';
+char Bracketed(char c) { return c == '<' ? '[' : c == '>' ? ']' : c; }
+
+char* PutTag(char* d, std::string_view tag) {
+  for (char c : tag) *d++ = Bracketed(c);
+  return d;
+}
+
+// Content with 0x1F -> "^", "<" -> "[", ">" -> "]". Sixteen bytes at a time where SSE2 is
+// there: field data is mostly plain text, so most blocks are copied as they are.
+char* PutContent(char* d, std::string_view s) {
+  const char* src = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i delimiter = _mm_set1_epi8(kSubfieldDelimiter), less = _mm_set1_epi8('<'),
+                greater = _mm_set1_epi8('>');
+  const __m128i caret = _mm_set1_epi8('^'), open = _mm_set1_epi8('['), close = _mm_set1_epi8(']');
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i m1 = _mm_cmpeq_epi8(v, delimiter), m2 = _mm_cmpeq_epi8(v, less),
+                  m3 = _mm_cmpeq_epi8(v, greater);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m1, m2), m3)) != 0) {
+      v = _mm_or_si128(_mm_andnot_si128(m1, v), _mm_and_si128(m1, caret));
+      v = _mm_or_si128(_mm_andnot_si128(m2, v), _mm_and_si128(m2, open));
+      v = _mm_or_si128(_mm_andnot_si128(m3, v), _mm_and_si128(m3, close));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+  }
+#endif
+  for (; i < n; ++i) d[i] = src[i] == kSubfieldDelimiter ? '^' : Bracketed(src[i]);
+  return d + n;
 }
 
 }  // namespace
@@ -74,19 +87,19 @@ std::string Iso2709ToFieldText(std::string_view record, std::string_view leaderT
   const std::string_view directory = Clamped(record, kLeaderLength, static_cast<long long>(directoryLength));
   const long long dataStart = static_cast<long long>(kLeaderLength + directoryLength + 1);
 
-  // Each group costs 11 characters around a three-character tag; the contents share a budget of
-  // the input's length.
+  // The contents of all groups together get at most the input's length, so the output stays
+  // within this bound whatever the directory says.
   const std::size_t entries = (directoryLength + kEntryLength - 1) / kEntryLength;
-  std::string out;
-  out.reserve(2 * leaderTag.size() + 5 + leader.size() + entries * 11 + record.size());
-
-  out += '<';
-  out += leaderTag;
-  out += '>';
-  out += leader;
-  out += "</";
-  out += leaderTag;
-  out += '>';
+  std::string out(2 * leaderTag.size() + 5 + leader.size() + entries * kGroupOverhead + record.size(), '\0');
+  char* d = out.data();
+  *d++ = '<';
+  d = Put(d, leaderTag);
+  *d++ = '>';
+  d = Put(d, leader);
+  *d++ = '<';
+  *d++ = '/';
+  d = Put(d, leaderTag);
+  *d++ = '>';
 
   std::size_t budget = record.size();
   for (std::size_t offset = 0; offset < directoryLength; offset += kEntryLength) {
@@ -97,7 +110,15 @@ std::string Iso2709ToFieldText(std::string_view record, std::string_view leaderT
     std::string_view content = Clamped(record, dataStart + start, length - 1);
     if (content.size() > budget) content = content.substr(0, budget);
     budget -= content.size();
-    AppendFieldGroup(out, tag, content);
+    *d++ = '<';
+    d = PutTag(d, tag);
+    *d++ = '>';
+    d = PutContent(d, content);
+    *d++ = '<';
+    *d++ = '/';
+    d = PutTag(d, tag);
+    *d++ = '>';
   }
+  out.resize(static_cast<std::size_t>(d - out.data()));
   return out;
 }

@@ -1,5 +1,6 @@
 #include "marc/iso2709_writer.h"
 
+#include <array>
 #include <utility>
 
 #include "marc/marcxml.h"
@@ -70,27 +71,55 @@ bool Iso2709Writer::ReadOccurrences(MarcRecordSource& source) {
   if (!dump) return false;
   const std::string text = platform::OemToAnsi(*dump);
 
-  // Each tag's groups are taken in text order: cursor[tag] is where its next group is looked for.
-  std::vector<std::size_t> cursor(kFirstPseudoTag, 0);
+  // The groups of the dump in text order, chained per tag: each directory entry takes the next
+  // group of its tag that no earlier entry took.
+  struct Group {
+    std::size_t start, length;
+    int next;  // the next group of the same tag, -1 at the end
+  };
+  std::vector<Group> groups;
+  std::array<int, kFirstPseudoTag> first, last;
+  first.fill(-1);
+  last.fill(-1);
+  for (std::size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i)) {
+    std::size_t j = i + 1;
+    int tag = 0;
+    for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
+      if (tag < kFirstPseudoTag) tag = tag * 10 + (text[j] - '0');  // larger tags stay >= 1000
+    if (j == i + 1 || j >= text.size() || text[j] != '>') {
+      ++i;
+      continue;
+    }
+    const std::string_view tagText(text.data() + i + 1, j - i - 1);
+    const std::size_t start = j + 1;
+    std::string close = "</";
+    close += tagText;
+    close += '>';
+    const std::size_t end = text.find(close, start);
+    if (end == std::string::npos) {
+      i = start;
+      continue;
+    }
+    if (tag < kFirstPseudoTag) {
+      const int index = static_cast<int>(groups.size());
+      groups.push_back({start, end - start, -1});
+      if (last[tag] >= 0)
+        groups[static_cast<std::size_t>(last[tag])].next = index;
+      else
+        first[tag] = index;
+      last[tag] = index;
+    }
+    i = end + close.size();
+  }
+
   for (const MarcDirectoryEntry& entry : source.Directory()) {
     if (entry.tag < 0 || entry.tag >= kFirstPseudoTag) continue;
-    const std::string tag = std::to_string(entry.tag);
-    const std::string open = "<" + tag + ">";
-    const std::string close = "</" + tag + ">";
+    int& cursor = first[static_cast<std::size_t>(entry.tag)];
     std::string content;
-    std::size_t& from = cursor[static_cast<std::size_t>(entry.tag)];
-    const std::size_t at = from < text.size() ? text.find(open, from) : std::string::npos;
-    if (at == std::string::npos) {
-      from = text.size();
-    } else {
-      const std::size_t start = at + open.size();
-      const std::size_t end = text.find(close, start);
-      if (end == std::string::npos) {
-        from = start;
-      } else {
-        content = text.substr(start, end - start);
-        from = end + close.size();
-      }
+    if (cursor >= 0) {
+      const Group& g = groups[static_cast<std::size_t>(cursor)];
+      content.assign(text, g.start, g.length);
+      cursor = g.next;
     }
     // An empty occurrence is not written, but its group is used up all the same, so that the
     // next occurrence of the tag gets its own content.

@@ -69,6 +69,17 @@ TEST(Iso2709Writer, PseudoFieldsAndEmptyOccurrencesAreLeftOut) {
   EXPECT_EQ(FieldData(e.bytes, 0), "10\x1F" "aKept\x1E");
 }
 
+TEST(Iso2709Writer, EachGroupIsTakenWhole) {
+  // Content may hold "<": a group ends at its own closing tag, and a tag inside another field's
+  // content is not a group of its own.
+  const Written w = Write(Rec({{245, "10^aa<500>b"}, {500, "  ^ax"}, {30000, "<245>y"}, {650, "<650>"}}));
+  ASSERT_TRUE(w.result.Ok());
+  EXPECT_EQ(Entries(w.bytes).size(), 3u);
+  EXPECT_EQ(FieldData(w.bytes, 0), "10\x1F" "aa<500>b\x1E");
+  EXPECT_EQ(FieldData(w.bytes, 1), "  \x1F" "ax\x1E");
+  EXPECT_EQ(FieldData(w.bytes, 2), "<650>\x1E");
+}
+
 TEST(Iso2709Writer, LayoutAgreesWithItsLengths) {
   const Written w = Write(Rec({{1, "x"}, {245, "10^aTitle^cBy someone."}, {650, " 0^aTopic"}}));
   ASSERT_TRUE(w.result.Ok());
