@@ -57,6 +57,63 @@ char LeaderCharacter(std::string_view text) {
   return text[0];
 }
 
+// The groups of a TaggedRecordText whose tags are below 1000, in text order and chained per
+// tag, so that each directory entry takes the next group of its tag that no earlier entry took.
+// A group ends at its own closing tag: content may hold "<", and a group inside another
+// group's content is not one of its own.
+class GroupsByTag {
+ public:
+  explicit GroupsByTag(std::string_view text) : text_(text) {
+    first_.fill(-1);
+    std::array<int, kFirstPseudoTag> last;
+    last.fill(-1);
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i)) {
+      std::size_t j = i + 1;
+      int tag = 0;
+      for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
+        if (tag < kFirstPseudoTag) tag = tag * 10 + (text[j] - '0');  // larger tags stay >= 1000
+      if (j == i + 1 || j >= text.size() || text[j] != '>') {
+        ++i;
+        continue;
+      }
+      std::string close = "</";
+      close += text.substr(i + 1, j - i - 1);
+      close += '>';
+      const std::size_t start = j + 1;
+      const std::size_t end = text.find(close, start);
+      if (end == std::string_view::npos) {
+        i = start;
+        continue;
+      }
+      if (tag < kFirstPseudoTag) {
+        const int index = static_cast<int>(groups_.size());
+        groups_.push_back({start, end - start, -1});
+        (last[tag] >= 0 ? groups_[static_cast<std::size_t>(last[tag])].next : first_[tag]) = index;
+        last[tag] = index;
+      }
+      i = end + close.size();
+    }
+  }
+
+  // The content of the tag's next group; empty when the text holds no further one.
+  std::string_view Next(int tag) {
+    int& at = first_[static_cast<std::size_t>(tag)];
+    if (at < 0) return {};
+    const Group& g = groups_[static_cast<std::size_t>(at)];
+    at = g.next;
+    return text_.substr(g.start, g.length);
+  }
+
+ private:
+  struct Group {
+    std::size_t start, length;
+    int next;  // the next group of the same tag, -1 at the end
+  };
+  std::string_view text_;
+  std::vector<Group> groups_;
+  std::array<int, kFirstPseudoTag> first_;
+};
+
 }  // namespace
 
 Iso2709Writer::Iso2709Writer(MarcExportChoices choices) : choices_(std::move(choices)) {
@@ -70,60 +127,13 @@ bool Iso2709Writer::ReadOccurrences(MarcRecordSource& source) {
   const std::optional<std::string> dump = source.Dump();
   if (!dump) return false;
   const std::string text = platform::OemToAnsi(*dump);
-
-  // The groups of the dump in text order, chained per tag: each directory entry takes the next
-  // group of its tag that no earlier entry took.
-  struct Group {
-    std::size_t start, length;
-    int next;  // the next group of the same tag, -1 at the end
-  };
-  std::vector<Group> groups;
-  std::array<int, kFirstPseudoTag> first, last;
-  first.fill(-1);
-  last.fill(-1);
-  for (std::size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i)) {
-    std::size_t j = i + 1;
-    int tag = 0;
-    for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
-      if (tag < kFirstPseudoTag) tag = tag * 10 + (text[j] - '0');  // larger tags stay >= 1000
-    if (j == i + 1 || j >= text.size() || text[j] != '>') {
-      ++i;
-      continue;
-    }
-    const std::string_view tagText(text.data() + i + 1, j - i - 1);
-    const std::size_t start = j + 1;
-    std::string close = "</";
-    close += tagText;
-    close += '>';
-    const std::size_t end = text.find(close, start);
-    if (end == std::string::npos) {
-      i = start;
-      continue;
-    }
-    if (tag < kFirstPseudoTag) {
-      const int index = static_cast<int>(groups.size());
-      groups.push_back({start, end - start, -1});
-      if (last[tag] >= 0)
-        groups[static_cast<std::size_t>(last[tag])].next = index;
-      else
-        first[tag] = index;
-      last[tag] = index;
-    }
-    i = end + close.size();
-  }
-
+  GroupsByTag groups(text);
   for (const MarcDirectoryEntry& entry : source.Directory()) {
     if (entry.tag < 0 || entry.tag >= kFirstPseudoTag) continue;
-    int& cursor = first[static_cast<std::size_t>(entry.tag)];
-    std::string content;
-    if (cursor >= 0) {
-      const Group& g = groups[static_cast<std::size_t>(cursor)];
-      content.assign(text, g.start, g.length);
-      cursor = g.next;
-    }
     // An empty occurrence is not written, but its group is used up all the same, so that the
     // next occurrence of the tag gets its own content.
-    if (entry.length > 0) occurrences_.push_back({entry.tag, std::move(content)});
+    const std::string_view content = groups.Next(entry.tag);
+    if (entry.length > 0) occurrences_.push_back({entry.tag, std::string(content)});
   }
   return true;
 }

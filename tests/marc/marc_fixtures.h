@@ -116,7 +116,7 @@ inline RandomRecord MakeRandomRecord(std::mt19937& rng) {
   for (int i = 0; i < dataFields; ++i) {
     tag += number(0, 60);
     if (tag > 999) break;
-    char t[4];
+    char t[16];
     std::snprintf(t, sizeof t, "%03d", tag);
     std::string data{pick(" 0123"), pick(" 0124")};
     for (int s = number(1, 5); s > 0; --s) data += std::string("\x1F") + pick("abcdefxyz0123456") + text(1, 60);

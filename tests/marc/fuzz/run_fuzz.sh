@@ -18,5 +18,5 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -I"$root/src" -I"$here" \
   "$here/fuzz_reader.cpp" "$root/src/marc/iso2709_reader.cpp" -o "$out/fuzz_reader"
 cd "$out"
-./fuzz_reader -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
+./fuzz_reader -max_total_time="$seconds" -max_len=16384 -timeout=10 -print_final_stats=1 \
   corpus "$here/corpus"
