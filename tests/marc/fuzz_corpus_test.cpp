@@ -1,7 +1,6 @@
 // Replays the fuzz target's corpus through the reader in every test run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,9 +10,7 @@
 #include "marc_fixtures.h"
 
 TEST(MarcFuzzCorpus, EveryInputKeepsTheTaggedForm) {
-  const char* source = std::getenv("QUORVEL_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const std::filesystem::path corpus = std::filesystem::path(source) / "tests/marc/fuzz/corpus";
+  const std::filesystem::path corpus = QUORVEL_MARC_FUZZ_CORPUS;
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     if (!entry.is_regular_file()) continue;
