@@ -241,7 +241,7 @@ TEST(FormatLanguage, ErrorCodes) {
                {"(v245", Error(kSyntaxError)},
                {"mfn(", Error(kSyntaxError)},
                {"mfn(x)", Error(kSyntaxError)},
-               {"'a' + 'b'", Error(kSyntaxError)},
+               {"'a' + 'b'", Error(kTypeError)},
                {"f(nocc('x'),0,0)", Error(kSyntaxError)},
                {"s(v245", Error(kSyntaxError)},
                {"42", Error(kTypeError)},

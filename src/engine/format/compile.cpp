@@ -21,8 +21,9 @@ constexpr int kMaxCount = 1000000000;
 
 struct Failure {
   int code;
-  std::size_t offset;
+  std::size_t offset;  // where the diagnostic points
   std::string message;
+  std::size_t reached; // how far the parser had read
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -75,7 +76,7 @@ class Parser {
  private:
   // --- errors and nesting -------------------------------------------------------------------
   [[noreturn]] void Fail(int code, std::size_t at, std::string message) {
-    throw Failure{code, at, std::move(message)};
+    throw Failure{code, at, std::move(message), std::max(at, pos_)};
   }
 
   class Nest {
@@ -475,31 +476,49 @@ class Parser {
       int prec = Precedence(op);
       if (op == BinOp::None || prec < minPrec) return lhs;
       pos_ += len;
-      Expr rhs = ParseBinary(prec + 1);
-      lhs = Combine(op, lhs, rhs);
+      if (prec == Precedence(BinOp::Eq)) {
+        lhs = Compare(op, lhs, ParseBinary(prec + 1));
+        continue;
+      }
+      // A chain of operators of one level, kept flat.
+      bool logical = op == BinOp::Or || op == BinOp::And;
+      std::vector<std::int32_t> chain;
+      chain.push_back((logical ? AsCondition(lhs) : NeedNum(lhs)).node);
+      for (;;) {
+        Expr rhs = ParseBinary(prec + 1);
+        chain.push_back(ChainCode(op));
+        chain.push_back((logical ? AsCondition(rhs) : NeedNum(rhs)).node);
+        std::size_t nextLen = 0;
+        BinOp next = PeekBinOp(nextLen);
+        if (Precedence(next) != prec) break;
+        op = next;
+        pos_ += nextLen;
+      }
+      Kind kind = logical ? (op == BinOp::Or ? Kind::AnyOf : Kind::AllOf) : Kind::Arith;
+      int node = NewNode(kind);
+      N(node).a = static_cast<std::int32_t>(f_.items.size());
+      N(node).b = static_cast<std::int32_t>(chain.size() / 2 + 1);
+      f_.items.insert(f_.items.end(), chain.begin(), chain.end());
+      lhs = {node, logical ? Type::Bool : Type::Num, lhs.offset};
     }
   }
 
-  Expr Combine(BinOp op, Expr l, Expr r) {
+  static std::int32_t ChainCode(BinOp op) {
     switch (op) {
-      case BinOp::Or:
-      case BinOp::And:
-        return {Binary(op == BinOp::Or ? Kind::Or : Kind::And, AsCondition(l).node, AsCondition(r).node),
-                Type::Bool, l.offset};
-      case BinOp::Contains:
-        NeedStr(l);
-        NeedStr(r);
-        return {Binary(Kind::Contains, l.node, r.node), Type::Bool, l.offset};
-      case BinOp::Add:
-      case BinOp::Sub:
-      case BinOp::Mul:
-      case BinOp::Div: {
-        NeedNum(l);
-        NeedNum(r);
-        Kind k = op == BinOp::Add ? Kind::Add : op == BinOp::Sub ? Kind::Sub : op == BinOp::Mul ? Kind::Mul : Kind::Div;
-        return {Binary(k, l.node, r.node), Type::Num, l.offset};
-      }
-      default: break;
+      case BinOp::Add: return kAdd;
+      case BinOp::Sub: return kSub;
+      case BinOp::Mul: return kMul;
+      case BinOp::Div: return kDiv;
+      case BinOp::And: return kAnd;
+      default: return kOr;
+    }
+  }
+
+  Expr Compare(BinOp op, Expr l, Expr r) {
+    if (op == BinOp::Contains) {
+      NeedStr(l);
+      NeedStr(r);
+      return {Binary(Kind::Contains, l.node, r.node), Type::Bool, l.offset};
     }
     // Comparisons: numeric when either side is a number, the other side then read with val.
     if (l.type == Type::Bool || r.type == Type::Bool)
@@ -523,11 +542,13 @@ class Parser {
     if (e.type == Type::Str) return {Unary(Kind::NotEmpty, e.node), Type::Bool, e.offset};
     return e;
   }
-  void NeedStr(const Expr& e) {
+  const Expr& NeedStr(const Expr& e) {
     if (e.type != Type::Str) Fail(kTypeError, e.offset, e.type == Type::Num ? "a string is needed here, not a number" : "a string is needed here, not a condition");
+    return e;
   }
-  void NeedNum(const Expr& e) {
+  const Expr& NeedNum(const Expr& e) {
     if (e.type != Type::Num) Fail(kTypeError, e.offset, e.type == Type::Str ? "a number is needed here, not a string" : "a number is needed here, not a condition");
+    return e;
   }
 
   Expr ParseUnary() {
@@ -718,7 +739,7 @@ std::shared_ptr<const CompiledFormat> Compile(std::string_view text, CompileErro
         return asCondition;
       } catch (const Failure& conditionFailure) {
         // Report whichever reading got further into the text.
-        const Failure& f = conditionFailure.offset > formatFailure.offset ? conditionFailure : formatFailure;
+        const Failure& f = conditionFailure.reached > formatFailure.reached ? conditionFailure : formatFailure;
         return Fail(error, f.code, f.offset, f.message);
       }
     }

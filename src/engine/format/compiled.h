@@ -48,7 +48,7 @@ enum class Kind : std::uint8_t {
   Instr,     // (a, b)
   Iocc,
   MfnNum,
-  Add, Sub, Mul, Div,  // (a, b)
+  Arith,     // a chain of + - * / (a: first item, b: operand count; see Chain below)
   Neg,       // (a)
   // Conditions.
   Present,   // p() (a)
@@ -56,12 +56,18 @@ enum class Kind : std::uint8_t {
   CmpStr,    // (op, a, b)
   CmpNum,    // (op, a, b)
   Contains,  // (a, b)
-  And, Or,   // (a, b)
+  AllOf,     // a chain of "and" (a: first item, b: operand count)
+  AnyOf,     // a chain of "or" (a: first item, b: operand count)
   Not,       // (a)
   NotEmpty,  // a string used as a condition (a)
 };
 
 enum class Cmp : std::uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
+
+// Chains of one operator level (a or b or c, 1 + 2 - 3) are stored flat in `items` as
+// operand, operator, operand, ..., so that long texts never make deep trees: the operand i is
+// items[first + 2i] and the operator before it items[first + 2i - 1].
+enum ChainOp : std::int32_t { kAdd, kSub, kMul, kDiv, kAnd, kOr };
 
 struct Node {
   Kind kind = Kind::Text;

@@ -235,7 +235,7 @@ class Runner {
       case Kind::Hash: out.Put("\r\n"); break;
       case Kind::Percent: DropEmptyLines(out); break;
       case Kind::Spaces:
-        Spend(static_cast<std::size_t>(n.a));
+        Spend(std::min(static_cast<std::size_t>(n.a), kMaxOutput));
         out.PutBlanks(static_cast<std::size_t>(n.a));
         break;
       case Kind::Column: PadToColumn(out, n.a); break;
@@ -268,6 +268,9 @@ class Runner {
 
   // --- expressions ----------------------------------------------------------------------------
   const Node& At(int i) const { return f_.nodes[static_cast<std::size_t>(i)]; }
+
+  int Operand(const Node& chain, int k) const { return f_.items[static_cast<std::size_t>(chain.a + 2 * k)]; }
+  int Operator(const Node& chain, int k) const { return f_.items[static_cast<std::size_t>(chain.a + 2 * k - 1)]; }
 
   static void Cut(std::string& v, int off, int len) {
     if (off > 0) v.erase(0, std::min(v.size(), static_cast<std::size_t>(off)));
@@ -391,12 +394,18 @@ class Runner {
       }
       case Kind::Iocc: return iocc_;
       case Kind::MfnNum: return r_.mfn;
-      case Kind::Add: return Num(n.a) + Num(n.b);
-      case Kind::Sub: return Num(n.a) - Num(n.b);
-      case Kind::Mul: return Num(n.a) * Num(n.b);
-      case Kind::Div: {
-        double a = Num(n.a), b = Num(n.b);
-        return b == 0 ? 0 : a / b;  // a division by zero gives 0
+      case Kind::Arith: {
+        double v = Num(Operand(n, 0));
+        for (int k = 1; k < n.b; ++k) {
+          double x = Num(Operand(n, k));
+          switch (Operator(n, k)) {
+            case kAdd: v += x; break;
+            case kSub: v -= x; break;
+            case kMul: v *= x; break;
+            default: v = x == 0 ? 0 : v / x; break;  // a division by zero gives 0
+          }
+        }
+        return v;
       }
       case Kind::Neg: return -Num(n.a);
       default: return 0;
@@ -435,8 +444,13 @@ class Runner {
         for (auto& c : b) c = static_cast<char>(t->upper[static_cast<unsigned char>(c)]);
         return a.find(b) != std::string::npos;
       }
-      case Kind::And: return Bool(n.a) && Bool(n.b);
-      case Kind::Or: return Bool(n.a) || Bool(n.b);
+      case Kind::AllOf:
+      case Kind::AnyOf: {
+        const bool any = n.kind == Kind::AnyOf;
+        for (int k = 0; k < n.b; ++k)
+          if (Bool(Operand(n, k)) == any) return any;
+        return !any;
+      }
       case Kind::Not: return !Bool(n.a);
       default: return false;
     }
