@@ -70,7 +70,7 @@ TEST(FormatLimits, TheDeepestAcceptedFormatsFitASmallThreadStack) {
       {"if " + std::string(n, '(') + "p(v245)" + std::string(n, ')') + " then 'x' fi", {}},
       {Repeat("not ", n) + "p(v245)", {}},
       {Repeat("s(", n / 2) + "v906" + std::string(n / 2, ')'), {}},
-      {"f(" + Repeat("size(s(f(", n / 5) + "1,0,0" + Repeat(")))", n / 5) + ",0,0)", {}},
+      {"f(" + Repeat("size(s(f(", n / 5) + "1" + Repeat(",0,0)))", n / 5) + ",0,0)", {}},
   };
   for (auto& job : jobs) {
     pthread_attr_t attr;
