@@ -93,7 +93,11 @@ TEST(FormatOutcome, EvalFormatTurnsErrorCodesIntoTexts) {
     SCOPED_TRACE(row.format);
     std::string out = "stale";
     EXPECT_EQ(tyxo::fmt::EvalFormat(row.format, space.Calls(), Message, out), row.result);
-    if (!row.out.empty() || row.result <= 0) EXPECT_EQ(out, row.out);
+    if (row.result > 0 && row.out.empty()) {
+      EXPECT_EQ(out.size(), static_cast<std::size_t>(row.result));  // the clock's text
+    } else {
+      EXPECT_EQ(out, row.out);
+    }
   }
 }
 

@@ -116,6 +116,8 @@ TEST(FormatLanguage, LiteralsTiedToSelectors) {
                {"v906,\" / \",v245^a", Output("a / Moby Dick :")},  // commas do not untie it
                {"\"A:\"v020\"!\" 'x' \"B:\"v906", Output("xB:a")},
                {"v906 |-|+ v650^a", Output("aWhales-Sea stories.")},  // |..|+ is the next one's prefix
+               {"\"Title: \"mpu,v245^a", Output("Title: MOBY DICK :")},   // a mode does not untie
+               {"v245^a mhl \" (\" mpl \")\" 'x'", Output("Moby Dick : ()x")},
            },
            MobyDick());
 }

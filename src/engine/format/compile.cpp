@@ -249,9 +249,13 @@ class Parser {
         lastField = node;
         continue;
       }
-      if (!pending.empty()) Fail(kSyntaxError, pendingAt, "a conditional or repeatable literal must touch a field selector");
-      lastField = -1;
-      items.push_back(ParseElement());
+      // A mode change may stand between a selector and its literals; anything else unties them.
+      int node = ParseElement();
+      if (N(node).kind != Kind::SetMode) {
+        if (!pending.empty()) Fail(kSyntaxError, pendingAt, "a conditional or repeatable literal must touch a field selector");
+        lastField = -1;
+      }
+      items.push_back(node);
     }
     if (!pending.empty()) Fail(kSyntaxError, pendingAt, "a conditional or repeatable literal must touch a field selector");
     Sequence seq{static_cast<std::uint32_t>(f_.items.size()), static_cast<std::uint32_t>(items.size())};

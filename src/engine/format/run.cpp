@@ -83,7 +83,8 @@ class Runner {
     }
     for (std::size_t s = 0; s < n; ++s) start_[s + 1] += start_[s];
     occ_.resize(start_[n]);
-    std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
+    std::vector<std::uint32_t>& next = scratch_.next;
+    next.assign(start_.begin(), start_.end() - 1);
     for (std::size_t i = 0; i < r_.fields.size(); ++i)
       if (slots_[i] >= 0) occ_[next[static_cast<std::size_t>(slots_[i])]++] = &r_.fields[i].data;
   }
@@ -474,10 +475,23 @@ class Runner {
   Mode mode_ = Mode::Mpl;
   int iocc_ = 0;
   std::size_t work_ = 0;
-  std::vector<std::uint32_t> start_;     // per slot: first index into occ_
-  std::vector<const std::string*> occ_;  // occurrences grouped by slot
-  std::vector<int> slots_;
-  std::vector<std::string> values_;      // scratch for Collect
+  // Buffers kept per thread between runs (a run never starts another on its thread).
+  struct Scratch {
+    std::vector<std::uint32_t> start;     // per slot: first index into occ
+    std::vector<const std::string*> occ;  // occurrences grouped by slot
+    std::vector<int> slots;               // per field: its slot or -1
+    std::vector<std::uint32_t> next;
+    std::vector<std::string> values;      // for Collect
+  };
+  static Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+  }
+  Scratch& scratch_ = ThreadScratch();
+  std::vector<std::uint32_t>& start_ = scratch_.start;
+  std::vector<const std::string*>& occ_ = scratch_.occ;
+  std::vector<int>& slots_ = scratch_.slots;
+  std::vector<std::string>& values_ = scratch_.values;
   std::size_t count_ = 0;
   const CharTables* tables_ = nullptr;
   std::shared_ptr<const CharTables> held_;
