@@ -115,7 +115,7 @@ class Runner {
   // --- field selectors ------------------------------------------------------------------------
   // The selector's non-empty occurrence texts into values_[0..count_). Returns whether the
   // selector stands for the group's current occurrence (inside a group, without [occ]).
-  bool Collect(const Selector& s) {
+  [[gnu::noinline]] bool Collect(const Selector& s) {
     count_ = 0;
     int n = Count(s.slot);
     int from = 1, to = n;
@@ -157,7 +157,7 @@ class Runner {
     return false;
   }
 
-  void ExecField(const Node& node, Sink& out) {
+  [[gnu::noinline]] void ExecField(const Node& node, Sink& out) {
     const Selector& s = f_.selectors[static_cast<std::size_t>(node.a)];
     bool current = Collect(s);
     if (count_ == 0) return;
@@ -215,22 +215,19 @@ class Runner {
     out.PutBlanks(wanted - current);
   }
 
-  void ExecSeq(int seq, Sink& out) {
+  [[gnu::noinline]] void ExecSeq(int seq, Sink& out) {
     const Sequence& s = f_.sequences[static_cast<std::size_t>(seq)];
     for (std::uint32_t i = 0; i < s.count && !out.full; ++i) Exec(f_.nodes[static_cast<std::size_t>(f_.items[s.first + i])], out);
   }
 
-  void Exec(const Node& n, Sink& out) {
+  // Exec, Str, Num and Bool recurse with the format's nesting: their own frames hold no
+  // strings, and every case that needs one runs in a helper of its own.
+  [[gnu::noinline]] void Exec(const Node& n, Sink& out) {
     Spend(1);
     switch (n.kind) {
       case Kind::Text: out.Put(f_.Text(n.textPos, n.textLen)); break;
       case Kind::Field: ExecField(n, out); break;
-      case Kind::MfnPad: {
-        std::string digits;
-        AppendZeroPadded(digits, r_.mfn, std::min(n.a, static_cast<int>(kMaxOutput)));
-        out.Put(digits);
-        break;
-      }
+      case Kind::MfnPad: ExecMfn(n, out); break;
       case Kind::SetMode: mode_ = n.mode; break;
       case Kind::Slash: LineBreak(out); break;
       case Kind::Hash: out.Put("\r\n"); break;
@@ -240,31 +237,39 @@ class Runner {
         out.PutBlanks(static_cast<std::size_t>(n.a));
         break;
       case Kind::Column: PadToColumn(out, n.a); break;
-      case Kind::Group: {
-        int times = 0;
-        for (int i = 0; i < n.c; ++i) {
-          const Selector& s = f_.selectors[static_cast<std::size_t>(f_.groupSelectors[static_cast<std::size_t>(n.b + i)])];
-          times = std::max(times, Count(s.slot));
-        }
-        for (int i = 1; i <= times && !out.full; ++i) {
-          iocc_ = i;
-          ExecSeq(n.a, out);
-        }
-        iocc_ = 0;
-        break;
-      }
+      case Kind::Group: ExecGroup(n, out); break;
       case Kind::If:
         if (Bool(n.a)) ExecSeq(n.b, out);
         else if (n.c >= 0) ExecSeq(n.c, out);
         break;
-      case Kind::Emit: {
-        std::string v;
-        Str(n.a, v);
-        out.Put(v);
-        break;
-      }
+      case Kind::Emit: ExecEmit(n, out); break;
       default: break;  // expressions never stand in a sequence
     }
+  }
+
+  [[gnu::noinline]] void ExecMfn(const Node& n, Sink& out) {
+    std::string digits;
+    AppendZeroPadded(digits, r_.mfn, std::min(n.a, static_cast<int>(kMaxOutput)));
+    out.Put(digits);
+  }
+
+  [[gnu::noinline]] void ExecEmit(const Node& n, Sink& out) {
+    std::string v;
+    Str(n.a, v);
+    out.Put(v);
+  }
+
+  [[gnu::noinline]] void ExecGroup(const Node& n, Sink& out) {
+    int times = 0;
+    for (int i = 0; i < n.c; ++i) {
+      const Selector& s = f_.selectors[static_cast<std::size_t>(f_.groupSelectors[static_cast<std::size_t>(n.b + i)])];
+      times = std::max(times, Count(s.slot));
+    }
+    for (int i = 1; i <= times && !out.full; ++i) {
+      iocc_ = i;
+      ExecSeq(n.a, out);
+    }
+    iocc_ = 0;
   }
 
   // --- expressions ----------------------------------------------------------------------------
@@ -281,21 +286,11 @@ class Runner {
     if (v.size() > kMaxValue) v.resize(kMaxValue);
   }
 
-  void Str(int i, std::string& v) {
+  [[gnu::noinline]] void Str(int i, std::string& v) {
     const Node& n = At(i);
     switch (n.kind) {
       case Kind::StrLit: v.assign(f_.Text(n.textPos, n.textLen)); break;
-      case Kind::StrSel: {
-        Collect(f_.selectors[static_cast<std::size_t>(n.a)]);
-        v.clear();
-        std::string_view join = OccurrenceJoin(mode_);
-        for (std::size_t k = 0; k < count_; ++k) {
-          if (k > 0) v.append(join);
-          v.append(values_[k]);
-        }
-        Cap(v);
-        break;
-      }
+      case Kind::StrSel: SelectorText(n, v); break;
       case Kind::StrFormat: {
         v.clear();
         Sink sub{v, kMaxValue};
@@ -305,94 +300,97 @@ class Runner {
         Cut(v, n.cutOff, n.cutLen);
         break;
       }
-      case Kind::StrDate: {
-        platform::LocalTime t = platform::Now();
-        v.clear();
-        AppendZeroPadded(v, std::clamp(t.year, 0, 9999), 4);
-        AppendZeroPadded(v, t.month, 2);
-        AppendZeroPadded(v, t.day, 2);
-        v += ' ';
-        AppendZeroPadded(v, t.hour, 2);
-        AppendZeroPadded(v, t.minute, 2);
-        AppendZeroPadded(v, t.second, 2);
-        Cut(v, n.cutOff, n.cutLen);
-        break;
-      }
-      case Kind::Replace: {
-        std::string s, from, to;
-        Str(n.a, s);
-        Str(n.b, from);
-        Str(n.c, to);
-        if (from.empty()) {
-          v = std::move(s);
-          break;
-        }
-        v.clear();
-        std::size_t p = 0;
-        while (v.size() < kMaxValue) {
-          std::size_t hit = s.find(from, p);
-          if (hit == std::string::npos) break;
-          v.append(s, p, hit - p);
-          v.append(to);
-          p = hit + from.size();
-          Spend(to.size() + 1);
-        }
-        if (p < s.size()) v.append(s, p, std::string::npos);
-        Cap(v);
-        break;
-      }
-      case Kind::Mid: {
-        std::string s;
-        Str(n.a, s);
-        int start = std::max(ToInt(Num(n.b)), 1);
-        int len = std::max(ToInt(Num(n.c)), 0);
-        v = static_cast<std::size_t>(start - 1) < s.size() ? s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(len)) : std::string();
-        break;
-      }
-      case Kind::Left: {
+      case Kind::StrDate: DateText(n, v); break;
+      case Kind::Replace: ReplaceText(n, v); break;
+      case Kind::Mid: MidText(n, v); break;
+      case Kind::Left:
         Str(n.a, v);
         v.resize(std::min(v.size(), static_cast<std::size_t>(std::max(ToInt(Num(n.b)), 0))));
         break;
-      }
       case Kind::Right: {
         Str(n.a, v);
         std::size_t keep = std::min(v.size(), static_cast<std::size_t>(std::max(ToInt(Num(n.b)), 0)));
         v.erase(0, v.size() - keep);
         break;
       }
-      case Kind::FNum: {
-        double x = Num(n.a);
-        int width = std::clamp(ToInt(Num(n.b)), 0, static_cast<int>(kMaxValue));
-        v = FormatFixed(x, width, ToInt(Num(n.c)));
-        break;
-      }
+      case Kind::FNum: NumberText(n, v); break;
       default: v.clear(); break;
     }
     Spend(v.size());
   }
 
-  double Num(int i) {
+  [[gnu::noinline]] void SelectorText(const Node& n, std::string& v) {
+    Collect(f_.selectors[static_cast<std::size_t>(n.a)]);
+    v.clear();
+    std::string_view join = OccurrenceJoin(mode_);
+    for (std::size_t k = 0; k < count_; ++k) {
+      if (k > 0) v.append(join);
+      v.append(values_[k]);
+    }
+    Cap(v);
+  }
+
+  static void DateText(const Node& n, std::string& v) {
+    platform::LocalTime t = platform::Now();
+    v.clear();
+    AppendZeroPadded(v, std::clamp(t.year, 0, 9999), 4);
+    AppendZeroPadded(v, t.month, 2);
+    AppendZeroPadded(v, t.day, 2);
+    v += ' ';
+    AppendZeroPadded(v, t.hour, 2);
+    AppendZeroPadded(v, t.minute, 2);
+    AppendZeroPadded(v, t.second, 2);
+    Cut(v, n.cutOff, n.cutLen);
+  }
+
+  [[gnu::noinline]] void ReplaceText(const Node& n, std::string& v) {
+    std::string s, from, to;
+    Str(n.a, s);
+    Str(n.b, from);
+    Str(n.c, to);
+    if (from.empty()) {
+      v = std::move(s);
+      return;
+    }
+    v.clear();
+    std::size_t p = 0;
+    while (v.size() < kMaxValue) {
+      std::size_t hit = s.find(from, p);
+      if (hit == std::string::npos) break;
+      v.append(s, p, hit - p);
+      v.append(to);
+      p = hit + from.size();
+      Spend(to.size() + 1);
+    }
+    if (p < s.size()) v.append(s, p, std::string::npos);
+    Cap(v);
+  }
+
+  [[gnu::noinline]] void MidText(const Node& n, std::string& v) {
+    std::string s;
+    Str(n.a, s);
+    int start = std::max(ToInt(Num(n.b)), 1);
+    int len = std::max(ToInt(Num(n.c)), 0);
+    if (static_cast<std::size_t>(start - 1) < s.size())
+      v.assign(s, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(len));
+    else
+      v.clear();
+  }
+
+  [[gnu::noinline]] void NumberText(const Node& n, std::string& v) {
+    double x = Num(n.a);
+    int width = std::clamp(ToInt(Num(n.b)), 0, static_cast<int>(kMaxValue));
+    v = FormatFixed(x, width, ToInt(Num(n.c)));
+  }
+
+  [[gnu::noinline]] double Num(int i) {
     const Node& n = At(i);
     switch (n.kind) {
       case Kind::Num: return n.number;
-      case Kind::Val: {
-        std::string s;
-        Str(n.a, s);
-        return FirstNumber(s);
-      }
-      case Kind::Size: {
-        std::string s;
-        Str(n.a, s);
-        return static_cast<double>(s.size());
-      }
+      case Kind::Val:
+      case Kind::Size:
+      case Kind::Instr: return TextNumber(n);
       case Kind::Nocc: return Count(f_.selectors[static_cast<std::size_t>(n.a)].slot);
-      case Kind::Instr: {
-        std::string s, t;
-        Str(n.a, s);
-        Str(n.b, t);
-        std::size_t p = t.empty() ? std::string::npos : s.find(t);
-        return p == std::string::npos ? 0 : static_cast<double>(p + 1);
-      }
       case Kind::Iocc: return iocc_;
       case Kind::MfnNum: return r_.mfn;
       case Kind::Arith: {
@@ -413,37 +411,31 @@ class Runner {
     }
   }
 
-  bool Bool(int i) {
+  // val(), size() and instr().
+  [[gnu::noinline]] double TextNumber(const Node& n) {
+    std::string s;
+    Str(n.a, s);
+    if (n.kind == Kind::Val) return FirstNumber(s);
+    if (n.kind == Kind::Size) return static_cast<double>(s.size());
+    std::string t;
+    Str(n.b, t);
+    std::size_t p = t.empty() ? std::string::npos : s.find(t);
+    return p == std::string::npos ? 0 : static_cast<double>(p + 1);
+  }
+
+  [[gnu::noinline]] bool Bool(int i) {
     Spend(1);
     const Node& n = At(i);
     switch (n.kind) {
       case Kind::Present:
       case Kind::Absent:
-      case Kind::NotEmpty: {
-        std::string s;
-        Str(n.a, s);
-        return s.empty() == (n.kind == Kind::Absent);
-      }
-      case Kind::CmpStr: {
-        std::string a, b;
-        Str(n.a, a);
-        Str(n.b, b);
-        int c = a.compare(b);
-        return Holds(n.op, c < 0 ? -1 : c > 0 ? 1 : 0);
-      }
+      case Kind::NotEmpty:
+      case Kind::CmpStr:
+      case Kind::Contains: return TextCondition(n);
       case Kind::CmpNum: {
         double a = Num(n.a), b = Num(n.b);
         if (std::isnan(a) || std::isnan(b)) return n.op == Cmp::Ne;
         return Holds(n.op, a < b ? -1 : a > b ? 1 : 0);
-      }
-      case Kind::Contains: {
-        std::string a, b;
-        Str(n.a, a);
-        Str(n.b, b);
-        const CharTables* t = Tables();
-        for (auto& c : a) c = static_cast<char>(t->upper[static_cast<unsigned char>(c)]);
-        for (auto& c : b) c = static_cast<char>(t->upper[static_cast<unsigned char>(c)]);
-        return a.find(b) != std::string::npos;
       }
       case Kind::AllOf:
       case Kind::AnyOf: {
@@ -455,6 +447,24 @@ class Runner {
       case Kind::Not: return !Bool(n.a);
       default: return false;
     }
+  }
+
+  // p(), a(), a string as a condition, string comparisons and ":".
+  [[gnu::noinline]] bool TextCondition(const Node& n) {
+    std::string a;
+    Str(n.a, a);
+    if (n.kind == Kind::Present || n.kind == Kind::NotEmpty) return !a.empty();
+    if (n.kind == Kind::Absent) return a.empty();
+    std::string b;
+    Str(n.b, b);
+    if (n.kind == Kind::CmpStr) {
+      int c = a.compare(b);
+      return Holds(n.op, c < 0 ? -1 : c > 0 ? 1 : 0);
+    }
+    const CharTables* t = Tables();
+    for (auto& c : a) c = static_cast<char>(t->upper[static_cast<unsigned char>(c)]);
+    for (auto& c : b) c = static_cast<char>(t->upper[static_cast<unsigned char>(c)]);
+    return a.find(b) != std::string::npos;
   }
 
   static bool Holds(Cmp op, int c) {
