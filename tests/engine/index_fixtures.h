@@ -47,6 +47,11 @@ class MemoryRecordSource : public tyxo::ix::RecordSource {
     std::unique_lock lock(mutex_);
     records_[mfn].deleted = true;
   }
+  void Clear() {
+    std::unique_lock lock(mutex_);
+    records_.clear();
+    next_ = 1;
+  }
   void SetNextMfn(int next) {
     std::unique_lock lock(mutex_);
     next_ = next;

@@ -3,6 +3,7 @@
 // in-memory record source, and spaces opened on B.ix with B.fst and B.stw.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,7 +20,7 @@ using tyxo::Field;
 using tyxo::ix::SpaceIndex;
 
 class IndexTest : public ::testing::Test {
- protected:
+ public:
   void TearDown() override { tyxo::SetCharTables(std::make_shared<const tyxo::CharTables>(tyxo::DefaultCharTables())); }
 
   std::string Base() const { return tmp.Path() + "/db"; }
@@ -50,7 +51,8 @@ class IndexTest : public ::testing::Test {
   }
   // The whole dictionary with postings counts, walked with a space of its own.
   std::vector<std::pair<std::string, int>> Dictionary() {
-    auto s = NewSpace();
+    auto s = std::make_unique<SpaceIndex>(SelectorCompiler());
+    EXPECT_EQ(s->SetInvertedFile(Base() + ".ix"), 0);
     std::vector<std::pair<std::string, int>> out;
     for (int n = s->SeekTerm(""); n >= 0; n = s->NextTerm()) out.emplace_back(s->CurrentTerm(), n);
     return out;
