@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/index/filesystem_kind.h"
+#include "engine/index/index_db.h"
+#include "engine/index/wal_checkpointer.h"
 #include "index_test_support.h"
 
 namespace {
@@ -60,6 +62,27 @@ TEST_F(IndexFile, LocalFilesUseWal) {
   sqlite3_finalize(st);
   sqlite3_close(db);
   EXPECT_FALSE(tyxo::ix::OnNetworkFilesystem(Base() + ".ix"));
+}
+
+TEST_F(IndexFile, TheWalIsCheckpointedInTheBackgroundAndStartsAfresh) {
+  tyxo::ix::IndexDb db;
+  std::string error;
+  ASSERT_EQ(db.Create(Base() + ".ix", error), 0) << error;
+  ASSERT_TRUE(db.UsesWal());
+  const std::string wal = Base() + ".ix-wal";
+  const std::string page(8000, 'x');
+  auto commit = [&](int i) {
+    tyxo::ix::Transaction t(db.Sql(), tyxo::ix::Transaction::kWrite);
+    db.SetMeta(("k" + std::to_string(i % 50)).c_str(), page + std::to_string(i));
+    t.Commit();
+  };
+  int i = 0;
+  while (std::filesystem::file_size(wal) < 1100u * 8192u) commit(i++);
+  tyxo::ix::WaitForCheckpoints();
+  auto size = std::filesystem::file_size(wal);
+  for (int k = 0; k < 200; ++k) commit(i++);
+  // The commits after the checkpoint wrote at the start of the WAL again.
+  EXPECT_EQ(std::filesystem::file_size(wal), size);
 }
 
 TEST(IndexFilesystem, NetworkFilesystemsAreToldApart) {

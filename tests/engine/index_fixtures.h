@@ -7,7 +7,9 @@
 //    mode with one line per occurrence, the way index definitions run.
 #include <atomic>
 #include <map>
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>

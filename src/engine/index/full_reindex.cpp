@@ -11,6 +11,7 @@
 
 #include "engine/index/content_hash.h"
 #include "engine/index/index_updates.h"
+#include "engine/index/wal_checkpointer.h"
 
 namespace tyxo::ix {
 namespace {
@@ -269,6 +270,14 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
     db.SetMeta("definition", std::to_string(extractor.DefinitionHash()));
     db.SetMeta("tables", std::to_string(extractor.TablesHash()));
     t.Commit();
+    // The build's long WAL goes back into the file now, as part of the rebuild; the next write
+    // then starts the WAL afresh and cuts it short (unless a reader still needs it).
+    if (db.UsesWal()) {
+      CheckpointNow(sql.Handle());
+      Transaction restart(sql, Transaction::kWrite);
+      db.SetMeta("built", std::to_string(records));
+      restart.Commit();
+    }
     return kOk;
   } catch (const IndexError& e) {
     error = e.what();

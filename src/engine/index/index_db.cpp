@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine/index/filesystem_kind.h"
+#include "engine/index/wal_checkpointer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -43,6 +44,9 @@ void IndexDb::Configure() {
   }
   sql_.Exec(wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
   SetCacheKiB(kDefaultCacheKiB);
+  // A bulk build leaves a long WAL; once checkpointed, the file shrinks back to this size.
+  sql_.Exec("PRAGMA journal_size_limit=67108864");
+  if (wal_) UseBackgroundCheckpoints(sql_.Handle(), &hostPath_);
 }
 
 void IndexDb::SetCacheKiB(int kib) {

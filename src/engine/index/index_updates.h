@@ -11,8 +11,8 @@ namespace tyxo::ix {
 
 // Blocks grow to this many postings before an update splits them (a full reindex writes blocks
 // of about kBlockTarget).
-inline constexpr std::size_t kBlockTarget = 1024;
-inline constexpr std::size_t kBlockMax = 2048;
+inline constexpr std::size_t kBlockTarget = 256;
+inline constexpr std::size_t kBlockMax = 512;
 
 // Inside the caller's write transaction: makes `postings` (sorted, as TermExtractor gives them)
 // the postings of `mfn` and stores `hash` with its term list; with `postings` null the record
