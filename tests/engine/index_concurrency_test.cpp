@@ -1,5 +1,6 @@
 // Searching while others update: threads of one process, and another process during a rebuild.
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ TEST_F(IndexConcurrency, SearchesInOneThreadSeeWholeUpdatesOfAnother) {
   std::atomic<bool> stop{false};
   std::atomic<int> failures{0};
   auto writer = [&](int parity) {
-    auto s = NewSpace();
+    auto s = NewSpace(nullptr);
     for (int round = 0; round < 6; ++round)
       for (int mfn = 1 + parity; mfn <= n; mfn += 2) {
         source.Put(mfn, MakeRecord({{1, round % 2 ? "red" : "blue"}}));
@@ -33,7 +34,7 @@ TEST_F(IndexConcurrency, SearchesInOneThreadSeeWholeUpdatesOfAnother) {
       }
   };
   std::thread reader([&] {
-    auto s = NewSpace();
+    auto s = NewSpace(nullptr);
     int searches = 0;
     while (!stop || searches < 10) {
       if (s->Search("red + blue", n + 1) != n) ++failures;
@@ -115,6 +116,75 @@ TEST_F(IndexConcurrency, AnotherProcessSearchesDuringAFullReindex) {
   EXPECT_GT(during, 0);
   ::close(toChild[1]);
   ::close(toParent[0]);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace indextest;
+
+class IndexLocking : public IndexTest {};
+
+TEST_F(IndexLocking, AWriterWaitsForTheLockThenReportsBusy) {
+  WriteFst("1 0 v1\n");
+  source.Add(MakeRecord({{1, "alpha"}}));
+  IndexAll();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((Base() + ".ix").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  // Held a moment: the update waits and succeeds.
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_EQ(Space().IndexRecord(source, 1), 0) << Space().LastError();
+  release.join();
+
+  // Held longer than the engine waits: busy, and the search still works meanwhile.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  source.Put(1, MakeRecord({{1, "beta"}}));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Space().IndexRecord(source, 1), tyxo::ix::kBusy);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_NE(Space().LastError().find("busy"), std::string::npos) << Space().LastError();
+  EXPECT_EQ(Find("alpha"), std::vector<int>{1});
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Space().IndexRecord(source, 1), 0);
+  EXPECT_EQ(Find("beta"), std::vector<int>{1});
+}
+
+TEST_F(IndexLocking, ChildProcessesIndexWhileCheckpointsRunInTheParent) {
+  // Each round leaves background checkpoints running in the parent when it forks; the child
+  // opens its own space and must be able to search and write.
+  WriteFst("1 0 v1\n2 4 v2\n");
+  for (int i = 1; i <= 3000; ++i)
+    source.Add(MakeRecord({{1, "id" + std::to_string(i)}, {2, "w" + std::to_string(i % 97) + " x" + std::to_string(i % 13)}}));
+  ASSERT_EQ(Space().ReindexRange(source, 1, 9999999), 0);
+  for (int round = 0; round < 5; ++round) {
+    for (int i = 0; i < 150; ++i) {
+      int mfn = 1 + (round * 150 + i) * 7 % 3000;
+      source.Put(mfn, MakeRecord({{1, "id" + std::to_string(mfn)}, {2, "r" + std::to_string(round) + " w" + std::to_string(i)}}));
+      ASSERT_EQ(Space().IndexRecord(source, mfn), 0);
+    }
+    space.reset();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::alarm(30);  // a hang fails the test instead of stalling it
+      SpaceIndex s(SelectorCompiler());
+      if (s.SetFst(Base() + ".fst") != 0 || s.SetInvertedFile(Base() + ".ix") != 0) ::_exit(2);
+      for (int k = 1; k <= 200; ++k)
+        if (s.IndexRecord(source, k) != 0) ::_exit(3);
+      ::_exit(s.Search("r" + std::to_string(round), source.NextMfn()) > 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "round " << round << ": the child did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ class IndexTest : public ::testing::Test {
   void WriteFst(const std::string& text) { tmp.Write("db.fst", text); }
   void WriteStopWords(const std::string& text) { tmp.Write("db.stw", text); }
 
-  // A new space on B, with the inverted file created when it is absent.
-  std::unique_ptr<SpaceIndex> NewSpace() {
-    auto s = std::make_unique<SpaceIndex>(SelectorCompiler(&formats));
+  // A new space on B, with the inverted file created when it is absent. Its formats are kept in
+  // `formats` unless `keep` is null (spaces made on other threads).
+  std::unique_ptr<SpaceIndex> NewSpace(SelectorFormats** keep) {
+    auto s = std::make_unique<SpaceIndex>(SelectorCompiler(keep));
     EXPECT_EQ(s->SetFst(Base() + ".fst"), 0) << s->LastError();
     EXPECT_EQ(s->SetIndexAux(Base() + ".stw"), 0);
     int rc = s->SetInvertedFile(Base() + ".ix");
@@ -37,6 +38,7 @@ class IndexTest : public ::testing::Test {
     EXPECT_EQ(rc, 0) << s->LastError();
     return s;
   }
+  std::unique_ptr<SpaceIndex> NewSpace() { return NewSpace(&formats); }
   SpaceIndex& Space() {
     if (!space) space = NewSpace();
     return *space;

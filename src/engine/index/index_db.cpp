@@ -31,12 +31,11 @@ bool Exists(const std::string& hostPath) {
 void IndexDb::Configure() {
   sqlite3_busy_timeout(sql_.Handle(), kBusyTimeoutMs);
   bool network = OnNetworkFilesystem(hostPath_);
-  // Switching the journal needs the file to itself for a moment; when another connection holds
-  // it, the file keeps the journal it has.
+  // Switching the journal needs the file to itself for a moment (and write access); when that
+  // fails, the file keeps the journal it has.
   try {
     sql_.Exec(network ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL");
-  } catch (const IndexError& e) {
-    if (e.status != kBusy) throw;
+  } catch (const IndexError&) {
   }
   {
     auto s = sql_.Prepare("PRAGMA journal_mode");

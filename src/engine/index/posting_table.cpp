@@ -62,12 +62,13 @@ void PostingTable::ReadPostings(std::string_view term, std::vector<Posting>& out
 void PostingTable::CollectMfns(std::string_view term, std::span<const int> ids, std::vector<int>& out) {
   auto s = sql_.Prepare("SELECT data FROM postings WHERE term = ?1 ORDER BY first");
   s->BindBlob(1, term);
+  const size_t start = out.size();
   while (s->Step()) {
     size_t before = out.size();
     if (!DecodeBlockMfns(s->Blob(0), ids, out)) Damaged(term);
-    // Blocks of one term never share an MFN, so the result stays distinct; keep it so even if
-    // a damaged file breaks that rule.
-    if (before > 0 && out.size() > before && out[before] <= out[before - 1]) Damaged(term);
+    // Blocks of one term hold ascending, disjoint MFN ranges, so the result stays distinct and
+    // ascending; a file that breaks this is damaged.
+    if (before > start && out.size() > before && out[before] <= out[before - 1]) Damaged(term);
   }
 }
 

@@ -45,9 +45,14 @@ int SpaceIndex::SetFst(const std::string& fstPath) {
   fstStatus_ = 0;
   fstError_.clear();
   std::string text;
-  if (fstPath.empty() || !platform::FileExists(fstPath) || !platform::ReadFile(fstPath, text)) return kOk;
-  FstParse parsed = ParseFst(text);
+  if (fstPath.empty() || !platform::FileExists(fstPath)) return kOk;
   hasFst_ = true;
+  if (!platform::ReadFile(fstPath, text)) {
+    fstStatus_ = kCannotOpen;
+    fstError_ = "the index definition " + fstPath + " cannot be read";
+    return Fail(fstStatus_, fstError_);
+  }
+  FstParse parsed = ParseFst(text);
   if (!parsed.ok) {
     fstStatus_ = kSyntaxError;
     fstError_ = fstPath + ": " + parsed.error;
@@ -68,7 +73,8 @@ int SpaceIndex::SetFst(const std::string& fstPath) {
 int SpaceIndex::SetIndexAux(const std::string& stwPath) {
   stopWords_.clear();
   std::string text;
-  if (stwPath.empty() || !platform::FileExists(stwPath) || !platform::ReadFile(stwPath, text)) return kOk;
+  if (stwPath.empty() || !platform::FileExists(stwPath)) return kOk;
+  if (!platform::ReadFile(stwPath, text)) return Fail(kCannotOpen, "the stop words " + stwPath + " cannot be read");
   stopWords_ = ParseStopWords(text);
   return kOk;
 }
