@@ -4,6 +4,7 @@
 // The records live in memory; the index definition indexes identifiers (001, 020), names
 // (100, 700), title words (245, technique 4 with stop words), publishers and subjects (650, as
 // headings and as words), through the test formats (heading mode, one line per occurrence).
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,8 +186,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   double secs = Ms(Clock::now() - t1) / 1000;
-  std::printf("full index: %d records in %.2f s = %.0f records/s (%u threads); file %.0f MB\n", count, secs,
-              count / secs, std::thread::hardware_concurrency(),
+  cpu_set_t cpus;
+  sched_getaffinity(0, sizeof cpus, &cpus);
+  std::printf("full index: %d records in %.2f s = %.0f records/s (%u threads on %d CPUs); file %.0f MB\n", count,
+              secs, count / secs, std::thread::hardware_concurrency(), CPU_COUNT(&cpus),
               static_cast<double>(std::filesystem::file_size(base + ".ix")) / 1e6);
   const int next = source.NextMfn();
 

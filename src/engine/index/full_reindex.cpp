@@ -275,7 +275,7 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
     if (db.UsesWal()) {
       CheckpointNow(sql.Handle());
       Transaction restart(sql, Transaction::kWrite);
-      db.SetMeta("built", std::to_string(records));
+      db.SetMeta("records", std::to_string(records));
       restart.Commit();
     }
     return kOk;

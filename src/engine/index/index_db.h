@@ -2,7 +2,9 @@
 // The inverted file B.ix: an SQLite database.
 //
 //   meta(key, value)                      format name and version; hashes of the index
-//                                         definition and of the character tables it was built with
+//                                         definition and of the character tables of the last full
+//                                         rebuild (each record's stored hash covers both as well,
+//                                         so a change of either makes every record count as changed)
 //   postings(term, first, count, data)    one row per term and block of postings; `first` is the
 //                                         block's lowest MFN, `data` the packed postings
 //                                         (posting_codec.h); the blocks of a term cover disjoint
