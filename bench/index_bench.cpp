@@ -19,6 +19,7 @@
 
 #include "../tests/engine/index_fixtures.h"
 #include "engine/index/space_index.h"
+#include "engine/index/wal_checkpointer.h"
 
 namespace {
 
@@ -193,24 +194,29 @@ int main(int argc, char** argv) {
               static_cast<double>(std::filesystem::file_size(base + ".ix")) / 1e6);
   const int next = source.NextMfn();
 
-  // A one-record update: a new title and subject for a record, indexed again.
-  Stats update;
-  for (int i = 0; i < 1000; ++i) {
-    int mfn = 1 + rng.Below(count);
-    tyxo::Record rec = MakeRecord(mfn, rng, vocab);
-    rec.mfn = mfn;
-    source.records[static_cast<size_t>(mfn - 1)] = rec;
-    auto t = Clock::now();
-    if (space.IndexRecord(source, mfn) != 0) {
-      std::fprintf(stderr, "update failed: %s\n", space.LastError().c_str());
-      return 1;
+  // A one-record update: a record gets new content and is indexed again; back to back, and
+  // paced as saves from a few windows would come (20 a second).
+  for (int pause : {0, 50}) {
+    Stats update;
+    for (int i = 0; i < (pause ? 200 : 1000); ++i) {
+      int mfn = 1 + rng.Below(count);
+      tyxo::Record rec = MakeRecord(mfn, rng, vocab);
+      rec.mfn = mfn;
+      source.records[static_cast<size_t>(mfn - 1)] = rec;
+      auto t = Clock::now();
+      if (space.IndexRecord(source, mfn) != 0) {
+        std::fprintf(stderr, "update failed: %s\n", space.LastError().c_str());
+        return 1;
+      }
+      update.ms.push_back(Ms(Clock::now() - t));
+      if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     }
-    update.ms.push_back(Ms(Clock::now() - t));
+    update.Print(pause ? "one-record update, 50 ms apart" : "one-record update, back to back");
+    std::printf("%-44s %zu of %zu\n", "  of them over 10 ms",
+                static_cast<size_t>(std::count_if(update.ms.begin(), update.ms.end(), [](double m) { return m > 10; })),
+                update.ms.size());
   }
-  update.Print("one-record update (IndexRecord)");
-  std::printf("%-44s %zu of %zu\n", "  updates over 10 ms (background checkpoints)",
-              static_cast<size_t>(std::count_if(update.ms.begin(), update.ms.end(), [](double m) { return m > 10; })),
-              update.ms.size());
+  tyxo::ix::WaitForCheckpoints();
 
   Stats rare, big, combined, prefix;
   for (int i = 0; i < 200; ++i) {

@@ -11,8 +11,11 @@
 namespace tyxo::ix {
 namespace {
 
-// A commit that leaves the WAL at least this many pages long asks for a checkpoint.
+// A commit that leaves the WAL at least this many pages long asks for a background checkpoint.
 constexpr int kCheckpointPages = 1000;
+// The WAL starts afresh only when a writer finds it fully checkpointed, which back-to-back
+// writes never let happen; a WAL this long is checkpointed by the committing connection itself.
+constexpr int kForegroundPages = 4 * kCheckpointPages;
 
 class Checkpointer {
  public:
@@ -91,8 +94,11 @@ class Checkpointer {
   bool stop_ = false;
 };
 
-int OnCommit(void* arg, sqlite3*, const char*, int pages) {
-  if (pages >= kCheckpointPages) Checkpointer::Instance().Request(*static_cast<const std::string*>(arg));
+int OnCommit(void* arg, sqlite3* db, const char*, int pages) {
+  if (pages >= kForegroundPages)
+    CheckpointNow(db);
+  else if (pages >= kCheckpointPages)
+    Checkpointer::Instance().Request(*static_cast<const std::string*>(arg));
   return SQLITE_OK;
 }
 
