@@ -182,7 +182,7 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
     explicit CacheScope(IndexDb& d) : db(d) { db.SetCacheKiB(kRebuildCacheKiB); }
     ~CacheScope() {
       try {
-        db.SetCacheKiB(16384);
+        db.SetCacheKiB(IndexDb::kDefaultCacheKiB);
       } catch (const IndexError&) {
       }
     }

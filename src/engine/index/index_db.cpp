@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kFormatName = "tyxo inverted file";
 constexpr const char* kFormatVersion = "1";
 constexpr int kBusyTimeoutMs = 5000;
-constexpr int kDefaultCacheKiB = 16384;
 
 const char* const kSchema =
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;"

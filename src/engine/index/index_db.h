@@ -41,6 +41,7 @@ class IndexDb {
   void SetMeta(const char* key, const std::string& value);  // inside the caller's transaction
 
   // The page cache of this connection, in KiB (bulk builds raise it for their run).
+  static constexpr int kDefaultCacheKiB = 16384;
   void SetCacheKiB(int kib);
 
  private:
