@@ -17,7 +17,7 @@ namespace {
 
 std::string WithoutAt(std::string_view path) {
   if (!path.empty() && path[0] == '@') path.remove_prefix(1);
-  return std::string(path);
+  return StripMstExtension(path);
 }
 
 }  // namespace
