@@ -55,6 +55,7 @@ class FileReader {
 
 struct Version {
   std::uint32_t mfn = 0;
+  std::uint32_t length = 0;
   bool deleted = false;
 };
 
@@ -68,7 +69,7 @@ struct Scan {
 };
 
 // Reads every version of B.mst in order. A damaged stretch is skipped to the next offset (a
-// multiple of 8) that holds an intact version.
+// offset that holds an intact version.
 Scan ScanMaster(int fd) {
   Scan s;
   FileReader in(fd);
@@ -90,17 +91,17 @@ Scan ScanMaster(int fd) {
         inBad = true;
         badFrom = off;
       }
-      off += 8;
+      ++off;
       continue;
     }
     if (inBad) {
       s.damaged.emplace_back(badFrom, off);
       inBad = false;
     }
-    s.versions[off] = Version{vh.mfn, vh.deleted};
+    s.versions[off] = Version{vh.mfn, vh.length, vh.deleted};
     s.byMfn[vh.mfn].push_back(off);
     s.maxMfn = std::max(s.maxMfn, vh.mfn);
-    off = layout::Align8(off + vh.length);
+    off += vh.length;
   }
   if (inBad) s.damaged.emplace_back(badFrom, in.Size());
   return s;
@@ -140,6 +141,11 @@ std::vector<layout::XrfEntry> ReadEntries(int fd, std::uint64_t count, std::uint
 bool IsVersionOf(const Scan& s, std::uint64_t offset, std::uint32_t mfn) {
   const auto it = s.versions.find(offset);
   return it != s.versions.end() && it->second.mfn == mfn;
+}
+
+std::uint32_t LengthAt(const Scan& s, std::uint64_t offset) {
+  const auto it = s.versions.find(offset);
+  return it == s.versions.end() ? 0 : it->second.length;
 }
 
 int Repair(const FilePaths& paths, int mst, const Scan& scan, CheckReport& report) {
@@ -185,8 +191,9 @@ int Repair(const FilePaths& paths, int mst, const Scan& scan, CheckReport& repor
     const auto found = scan.byMfn.find(mfn);
     if (mfn <= kept.size()) {
       const auto& k = kept[mfn - 1];
-      if (k.offset != 0 && IsVersionOf(scan, k.offset, mfn)) {
+      if (k.offset != 0 && IsVersionOf(scan, k.offset, mfn) && k.length == LengthAt(scan, k.offset)) {
         e.offset = k.offset;
+        e.length = k.length;
         e.previous = IsVersionOf(scan, k.previous, mfn) ? k.previous : 0;
         continue;
       }
@@ -195,6 +202,7 @@ int Repair(const FilePaths& paths, int mst, const Scan& scan, CheckReport& repor
     if (found == scan.byMfn.end()) continue;
     const auto& offsets = found->second;
     e.offset = offsets.back();
+    e.length = LengthAt(scan, e.offset);
     e.previous = offsets.size() > 1 ? offsets[offsets.size() - 2] : 0;
   }
   std::vector<std::uint8_t> bytes(kHeaderSize + entries.size() * layout::kEntrySize);
@@ -258,7 +266,7 @@ void Verify(const FilePaths& paths, const Scan& scan, CheckReport& report) {
                                " was written but never referenced (an interrupted write)");
       continue;
     }
-    if (!IsVersionOf(scan, e.offset, mfn)) {
+    if (!IsVersionOf(scan, e.offset, mfn) || e.length != LengthAt(scan, e.offset)) {
       report.errors.push_back("MFN " + std::to_string(mfn) + ": its entry points at " + At(e.offset) +
                               ", which holds no intact version of it");
       continue;

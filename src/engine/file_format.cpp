@@ -1,7 +1,6 @@
 #include "engine/file_format.h"
 
 #include <sys/random.h>
-#include <zlib.h>
 
 #include <cerrno>
 
@@ -54,16 +53,63 @@ bool DecodeHeader(const char* magic, const std::uint8_t* p, std::size_t n, Datab
 
 }  // namespace
 
-std::uint32_t Crc32(const void* data, std::size_t size) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const auto* p = static_cast<const Bytef*>(data);
-  while (size > 0) {
-    const uInt chunk = size > (1u << 30) ? (1u << 30) : static_cast<uInt>(size);
-    crc = crc32(crc, p, chunk);
-    p += chunk;
-    size -= chunk;
+// CRC-32C (Castagnoli), with the processor's instruction where there is one.
+namespace {
+
+struct Crc32cTable {
+  std::uint32_t t[8][256];
+  Crc32cTable() {
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0x82F63B78u & (0u - (c & 1u)));
+      t[0][i] = c;
+    }
+    for (std::uint32_t i = 0; i < 256; ++i)
+      for (int k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
   }
-  return static_cast<std::uint32_t>(crc);
+};
+
+std::uint32_t Crc32cPortable(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+  static const Crc32cTable table;
+  const auto& t = table.t;
+  while (n >= 8) {
+    const std::uint32_t lo = crc ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                    std::uint32_t(p[3]) << 24);
+    crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+          t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    p += 8;
+    n -= 8;
+  }
+  while (n--) crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
+  return crc;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("sse4.2"))) std::uint32_t Crc32cHardware(std::uint32_t crc, const std::uint8_t* p,
+                                                               std::size_t n) {
+  std::uint64_t c = crc;
+  while (n >= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    c = __builtin_ia32_crc32di(c, v);
+    p += 8;
+    n -= 8;
+  }
+  auto c32 = static_cast<std::uint32_t>(c);
+  while (n--) c32 = __builtin_ia32_crc32qi(c32, *p++);
+  return c32;
+}
+#endif
+
+}  // namespace
+
+std::uint32_t Crc32(const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+#if defined(__x86_64__)
+  static const bool hardware = __builtin_cpu_supports("sse4.2");
+  if (hardware) return ~Crc32cHardware(~0u, p, size);
+#endif
+  return ~Crc32cPortable(~0u, p, size);
 }
 
 DatabaseId NewDatabaseId() {
@@ -94,11 +140,19 @@ bool DecodeXrfHeader(const std::uint8_t* p, std::size_t n, XrfHeader& out) {
 
 std::array<std::uint8_t, kEntrySize> EncodeEntry(const XrfEntry& e) {
   std::array<std::uint8_t, kEntrySize> b{};
-  Put64(&b[0], e.offset);
-  Put64(&b[8], e.previous);
+  for (int i = 0; i < 6; ++i) b[i] = static_cast<std::uint8_t>(e.offset >> (8 * i));
+  Put32(&b[6], e.length);
+  for (int i = 0; i < 6; ++i) b[10 + i] = static_cast<std::uint8_t>(e.previous >> (8 * i));
   return b;
 }
-XrfEntry DecodeEntry(const std::uint8_t* p) { return XrfEntry{Get64(p), Get64(p + 8)}; }
+
+XrfEntry DecodeEntry(const std::uint8_t* p) {
+  XrfEntry e;
+  for (int i = 5; i >= 0; --i) e.offset = (e.offset << 8) | p[i];
+  e.length = Get32(p + 6);
+  for (int i = 5; i >= 0; --i) e.previous = (e.previous << 8) | p[10 + i];
+  return e;
+}
 
 std::uint64_t VersionLength(const Record& r) {
   std::uint64_t n = kVersionFixed + 8 * r.fields.size() + 4;
@@ -108,7 +162,7 @@ std::uint64_t VersionLength(const Record& r) {
 
 std::string EncodeVersion(const Record& r, std::uint32_t mfn, std::uint64_t previous) {
   const std::uint64_t length = VersionLength(r);
-  std::string out(Align8(length), '\0');
+  std::string out(length, '\0');
   auto* b = reinterpret_cast<std::uint8_t*>(out.data());
   std::uint32_t dataLength = 0;
   for (const auto& f : r.fields) dataLength += static_cast<std::uint32_t>(f.data.size());

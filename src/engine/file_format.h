@@ -1,19 +1,18 @@
 #pragma once
 // The layout of the two files of a record store, B.mst and B.xrf. All numbers are little-endian.
 //
-// B.mst: a 64-byte header, then record versions appended one after another, each starting at a
-// multiple of 8:
+// B.mst: a 64-byte header, then record versions appended one after another:
 //   header   0 magic "TYXOMST\0", 8 u32 layout version (1), 12 u32 header size (64),
 //            16 database id (16 bytes), 32 u32 next MFN, 36..59 zero, 60 u32 CRC-32 of 0..59
 //   version  0 u32 magic "TYXV", 4 u32 length (to the end of the CRC), 8 u32 MFN,
 //            12 u32 flags (bit 0: logically deleted), 16 u64 offset of the previous version of
 //            the same MFN (0: none), 24 u32 field count n, 28 u32 data length,
 //            32 n directory entries (u32 tag, u32 length), the field data in record order,
-//            u32 CRC-32 of everything before it; zero bytes pad it to a multiple of 8.
+//            u32 CRC-32C of everything before it.
 // B.xrf: a 64-byte header (magic "TYXOXRF\0", the same layout version, size and database id as
-// B.mst, CRC-32 at 60), then one 16-byte entry per MFN from 1: u64 offset of the newest version
-// (0: never written), u64 offset of the version before it (0: none). Entries past the end of the
-// file read as zero.
+// B.mst, CRC-32C at 60), then one 16-byte entry per MFN from 1: the offset of the newest version
+// (48 bits; 0: never written), its length (32 bits) and the offset of the version before it
+// (48 bits; 0: none). Entries past the end of the file read as zero.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +47,7 @@ struct XrfHeader {
 
 struct XrfEntry {
   std::uint64_t offset = 0;    // newest version, 0: never written
+  std::uint32_t length = 0;    // its length
   std::uint64_t previous = 0;  // the version before it
 };
 
@@ -63,7 +63,6 @@ struct VersionHeader {
 
 std::uint32_t Crc32(const void* data, std::size_t size);
 DatabaseId NewDatabaseId();  // random
-inline std::uint64_t Align8(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
 
 std::array<std::uint8_t, kHeaderSize> EncodeMstHeader(const MstHeader& h);
 std::array<std::uint8_t, kHeaderSize> EncodeXrfHeader(const XrfHeader& h);
@@ -76,7 +75,9 @@ XrfEntry DecodeEntry(const std::uint8_t* p);
 
 // The stored size of a record (its version without padding).
 std::uint64_t VersionLength(const Record& r);
-// A version of record r under mfn, padded to a multiple of 8.
+constexpr std::uint64_t kMaxOffset = (std::uint64_t{1} << 48) - 1;
+
+// A version of record r under mfn.
 std::string EncodeVersion(const Record& r, std::uint32_t mfn, std::uint64_t previous);
 
 enum class VersionCheck { kOk, kTooShort, kBadMagic, kBadLength, kBadChecksum, kBadDirectory };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,24 @@ int OpenFile(const std::string& path, int extraFlags = 0) {
 bool IsRegular(int fd) {
   struct stat st {};
   return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool OnNetworkFileSystem(int fd) {
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE
+    case 0x00C36400:  // Ceph
+    case 0x5346414F:  // AFS
+    case 0x01021997:  // 9P
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string Folder(const std::string& path) {
@@ -177,6 +196,7 @@ MasterFile::~MasterFile() {
   if (dirty_) FlushIfDirty();
   if (mst_ >= 0) close(mst_);
   if (xrf_ >= 0) close(xrf_);
+  if (append_ >= 0) close(append_);
 }
 
 int MasterFile::Open(const FilePaths& paths, std::shared_ptr<MasterFile>& out, std::string& message) {
@@ -209,6 +229,8 @@ int MasterFile::Open(const FilePaths& paths, std::shared_ptr<MasterFile>& out, s
         message = "cannot open " + (file->mst_ < 0 ? paths.mst : paths.xrf) + ": " + std::strerror(errno);
         return kCannotOpen;
       }
+      file->append_ = open(paths.mst.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      file->networkFs_ = OnNetworkFileSystem(file->mst_);
       file->dev_ = mst.st_dev;
       file->mstIno_ = mst.st_ino;
       file->xrfIno_ = xrf.st_ino;
@@ -292,6 +314,20 @@ int MasterFile::ReadHeader(layout::MstHeader& header, std::string& message) cons
   return kOk;
 }
 
+int MasterFile::ReadMstHeader(layout::MstHeader& header, std::string& message) const {
+  std::uint8_t b[kHeaderSize];
+  std::size_t got = 0;
+  if (!PreadAll(mst_, b, kHeaderSize, 0, got)) {
+    message = "cannot read " + paths_.mst + ": " + std::strerror(errno);
+    return kIoError;
+  }
+  if (!layout::DecodeMstHeader(b, got, header)) {
+    message = paths_.mst + " is not an intact master file (damaged header at offset 0)";
+    return kCorrupt;
+  }
+  return kOk;
+}
+
 int MasterFile::ReadEntry(int mfn, layout::XrfEntry& entry) const {
   std::uint8_t b[layout::kEntrySize];
   std::size_t got = 0;
@@ -302,24 +338,27 @@ int MasterFile::ReadEntry(int mfn, layout::XrfEntry& entry) const {
   return kOk;
 }
 
-int MasterFile::ReadVersion(std::uint64_t offset, int mfn, layout::VersionHeader& header, Record* out,
-                            std::string& message) const {
+int MasterFile::ReadVersion(std::uint64_t offset, std::uint32_t length, int mfn, layout::VersionHeader& header,
+                            Record* out, std::string& message) const {
   char where[64];
   std::snprintf(where, sizeof where, "MFN %d: the version at offset %llu", mfn,
                 static_cast<unsigned long long>(offset));
-  if (offset < kHeaderSize || offset % 8 != 0) {
+  if (offset < kHeaderSize || length > layout::kMaxVersionLength) {
     message = std::string(where) + " lies outside the records of " + paths_.mst;
     return kCorrupt;
   }
-  constexpr std::size_t kFirstRead = 4096;
-  std::vector<std::uint8_t> buf(kFirstRead);
+  // A first read of the known length, or of a guess that holds most records.
+  thread_local std::vector<std::uint8_t> buf;
+  const std::size_t first = length != 0 ? length : 4096;
+  if (buf.size() < first) buf.resize(first);
   std::size_t got = 0;
-  if (!PreadAll(mst_, buf.data(), buf.size(), offset, got)) {
+  if (!PreadAll(mst_, buf.data(), first, offset, got)) {
     message = "cannot read " + paths_.mst + ": " + std::strerror(errno);
     return kIoError;
   }
   layout::VersionCheck check = layout::PeekVersion(buf.data(), got, header);
-  if (check == layout::VersionCheck::kOk && header.length > got && got == kFirstRead) {
+  if (check == layout::VersionCheck::kOk && length != 0 && header.length != length) check = layout::VersionCheck::kBadLength;
+  if (check == layout::VersionCheck::kOk && header.length > got && got == first) {
     buf.resize(header.length);
     std::size_t more = 0;
     if (!PreadAll(mst_, buf.data() + got, header.length - got, offset + got, more)) {
@@ -329,6 +368,7 @@ int MasterFile::ReadVersion(std::uint64_t offset, int mfn, layout::VersionHeader
     got += more;
   }
   if (check == layout::VersionCheck::kOk) check = layout::DecodeVersion(buf.data(), got, header, out);
+  if (buf.size() > (1u << 20)) std::vector<std::uint8_t>().swap(buf);  // keep no large buffer
   if (check == layout::VersionCheck::kOk && header.mfn != static_cast<std::uint32_t>(mfn)) {
     message = std::string(where) + " belongs to MFN " + std::to_string(header.mfn);
     return kCorrupt;
@@ -356,10 +396,10 @@ int MasterFile::ReadRecord(int mfn, Record& out, std::string& message) const {
   }
   layout::VersionHeader vh;
   Record r;
-  rc = ReadVersion(e.offset, mfn, vh, &r, message);
+  rc = ReadVersion(e.offset, e.length, mfn, vh, &r, message);
   if (rc == kCorrupt && e.previous != 0) {
     std::string older;
-    if (ReadVersion(e.previous, mfn, vh, &r, older) == kOk) {
+    if (ReadVersion(e.previous, 0, mfn, vh, &r, older) == kOk) {
       message += "; the version before it was read";
       rc = kOk;
     }
@@ -375,25 +415,33 @@ int MasterFile::WriteHeader(const layout::MstHeader& header) {
 }
 
 int MasterFile::Append(const std::string& bytes, LockSet& locks, std::uint64_t& offset) {
-  const int rc = locks.LockDatabaseByte(kAppendLockByte);
-  if (rc != kOk) return rc;
-  struct stat st {};
+  if (append_ < 0) {
+    errno = EBADF;
+    return kIoError;
+  }
+  std::lock_guard lock(appendMutex_);
+  if (networkFs_) {
+    const int rc = locks.LockDatabaseByte(kAppendLockByte);
+    if (rc != kOk) return rc;
+  }
   int result = kOk;
-  if (fstat(mst_, &st) != 0) {
+  ssize_t n;
+  do {
+    n = write(append_, bytes.data(), bytes.size());
+  } while (n < 0 && errno == EINTR);
+  const off_t end = n > 0 ? lseek(append_, 0, SEEK_CUR) : -1;
+  if (n != static_cast<ssize_t>(bytes.size()) || end < 0) {
+    // A partial version stays as an unreferenced tail, which readers skip.
+    if (n >= 0) errno = ENOSPC;
     result = kIoError;
   } else {
-    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
-    offset = layout::Align8(size < kHeaderSize ? kHeaderSize : size);
-    if (!PwriteAll(mst_, bytes.data(), bytes.size(), offset)) {
-      const int err = errno;
-      if (ftruncate(mst_, static_cast<off_t>(size)) != 0) {
-        // The partial version stays as an unreferenced tail, which readers ignore.
-      }
-      errno = err;
+    offset = static_cast<std::uint64_t>(end) - bytes.size();
+    if (offset + bytes.size() > layout::kMaxOffset || offset < kHeaderSize) {
+      errno = EFBIG;
       result = kIoError;
     }
   }
-  locks.UnlockDatabaseByte(kAppendLockByte);
+  if (networkFs_) locks.UnlockDatabaseByte(kAppendLockByte);
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -51,10 +52,13 @@ class MasterFile {
 
   // Both headers, checked against each other: 0, kCorrupt or kIoError.
   int ReadHeader(layout::MstHeader& header, std::string& message) const;
+  // The header of B.mst alone.
+  int ReadMstHeader(layout::MstHeader& header, std::string& message) const;
   // The entry of an MFN (zero past the end of the file): 0 or kIoError.
   int ReadEntry(int mfn, layout::XrfEntry& entry) const;
-  // The version at an offset, checked whole and required to belong to mfn: 0 or kCorrupt.
-  int ReadVersion(std::uint64_t offset, int mfn, layout::VersionHeader& header, Record* out,
+  // The version at an offset (of that length when known, else 0), checked whole and required
+  // to belong to mfn: 0, kCorrupt or kIoError.
+  int ReadVersion(std::uint64_t offset, std::uint32_t length, int mfn, layout::VersionHeader& header, Record* out,
                   std::string& message) const;
   // The newest intact version of an MFN. 0, kDeleted (logically deleted or never written:
   // the content is loaded), kNoSuchMfn, kCorrupt or kIoError. A damaged newest version falls
@@ -62,7 +66,9 @@ class MasterFile {
   int ReadRecord(int mfn, Record& out, std::string& message) const;
 
   int WriteHeader(const layout::MstHeader& header);
-  // Appends a version at the end of B.mst under the append lock of `locks`: 0, kBusy, kIoError.
+  // Appends a version at the end of B.mst: 0, kBusy or kIoError. On a local file system the
+  // append is one write of a descriptor opened for appending, which the kernel keeps whole
+  // against other appenders; on a network file system the append lock of `locks` is taken too.
   int Append(const std::string& bytes, LockSet& locks, std::uint64_t& offset);
   int WriteEntry(int mfn, const layout::XrfEntry& entry);
   int SyncMst();
@@ -84,6 +90,9 @@ class MasterFile {
   FilePaths paths_;
   int mst_ = -1;
   int xrf_ = -1;
+  int append_ = -1;        // B.mst opened for appending
+  bool networkFs_ = false;  // B.mst lies on a network file system
+  std::mutex appendMutex_;  // the append and the position read after it
   dev_t dev_ = 0;
   ino_t mstIno_ = 0;
   ino_t xrfIno_ = 0;

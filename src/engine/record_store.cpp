@@ -35,7 +35,7 @@ int HandOut(Space& space, const Space::Binding& b, bool lock, int& mfn) {
     return rc;
   }
   layout::MstHeader h;
-  rc = b.master->ReadHeader(h, space.message);
+  rc = b.master->ReadMstHeader(h, space.message);
   if (rc == kOk && h.nextMfn > layout::kMaxMfn) {
     space.message = "the database holds the largest MFN there is";
     rc = kBadArgument;
@@ -62,7 +62,7 @@ int RaiseNextMfn(Space& space, const Space::Binding& b, std::uint32_t next) {
   int rc = b.locks->LockDatabaseByte(kLockBase);
   if (rc != kOk) return rc;
   layout::MstHeader h;
-  rc = b.master->ReadHeader(h, space.message);
+  rc = b.master->ReadMstHeader(h, space.message);
   if (rc == kOk && h.nextMfn < next) {
     h.nextMfn = next;
     rc = b.master->WriteHeader(h);
@@ -164,6 +164,11 @@ int WriteRecord(Space& space, int slot, bool unlockAll) {
   layout::XrfEntry old;
   rc = b.master->ReadEntry(mfn, old);
   std::uint64_t offset = 0;
+  const auto length = static_cast<std::uint32_t>(layout::VersionLength(r));
+  if (rc == kOk && layout::VersionLength(r) > layout::kMaxVersionLength) {
+    space.message = "the record is too large to store";
+    rc = kBadArgument;
+  }
   if (rc == kOk) {
     rc = b.master->Append(layout::EncodeVersion(r, static_cast<std::uint32_t>(mfn), old.offset), *b.locks, offset);
     if (rc == kOk) Step(WriteStep::kVersionAppended);
@@ -177,7 +182,7 @@ int WriteRecord(Space& space, int slot, bool unlockAll) {
     if (rc == kOk) Step(WriteStep::kMasterFlushed);
   }
   if (rc == kOk) {
-    rc = b.master->WriteEntry(mfn, layout::XrfEntry{offset, old.offset});
+    rc = b.master->WriteEntry(mfn, layout::XrfEntry{offset, length, old.offset});
     if (rc == kOk) Step(WriteStep::kEntryWritten);
   }
   if (rc == kOk && durable) rc = b.master->SyncXrf();
