@@ -218,7 +218,9 @@ int MasterFile::Open(const FilePaths& paths, std::shared_ptr<MasterFile>& out, s
     const auto key = std::make_pair(mst.st_dev, mst.st_ino);
     if (auto it = registry.find(key); it != registry.end()) {
       file = it->second.lock();
-      if (file && file->xrfIno_ != xrf.st_ino) file.reset();  // the B.xrf was replaced
+      // Not the descriptors of a parent process, whose file positions and locks a forked child
+      // would share; not when B.xrf was replaced.
+      if (file && (file->pid_ != getpid() || file->xrfIno_ != xrf.st_ino)) file.reset();
     }
     if (!file) {
       file.reset(new MasterFile());
@@ -231,6 +233,7 @@ int MasterFile::Open(const FilePaths& paths, std::shared_ptr<MasterFile>& out, s
       }
       file->append_ = open(paths.mst.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
       file->networkFs_ = OnNetworkFileSystem(file->mst_);
+      file->pid_ = getpid();
       file->dev_ = mst.st_dev;
       file->mstIno_ = mst.st_ino;
       file->xrfIno_ = xrf.st_ino;

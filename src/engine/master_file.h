@@ -93,6 +93,7 @@ class MasterFile {
   int append_ = -1;        // B.mst opened for appending
   bool networkFs_ = false;  // B.mst lies on a network file system
   std::mutex appendMutex_;  // the append and the position read after it
+  pid_t pid_ = 0;  // the process that opened the descriptors (a forked child opens its own)
   dev_t dev_ = 0;
   ino_t mstIno_ = 0;
   ino_t xrfIno_ = 0;

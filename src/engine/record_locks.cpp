@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <cstdint>
@@ -114,36 +115,66 @@ bool ProbeLocked(int fd, off_t start, off_t length) {
 
 namespace {
 
-// Holders of OFD locks on one file by byte offset, from /proc/locks ("OFDLCK ADVISORY WRITE
-// pid maj:min:inode start end").
 struct ProcLock {
   long long first = 0, last = 0;
   int pid = 0;
 };
 
+// A lock line of /proc/locks or of a descriptor's fdinfo ("1: OFDLCK ADVISORY WRITE pid
+// maj:min:inode start end"): true when it is a write lock on that inode.
+bool ParseLockLine(const std::string& line, unsigned long long inode, ProcLock& out) {
+  std::istringstream words(line);
+  std::string id, kind, mode, type, pid, dev, start, end;
+  words >> id >> kind;
+  if (kind == "->") words >> kind;  // a waiter
+  words >> mode >> type >> pid >> dev >> start >> end;
+  if (kind != "OFDLCK" || type != "WRITE") return false;
+  unsigned major = 0, minor = 0;
+  unsigned long long ino = 0;
+  if (std::sscanf(dev.c_str(), "%x:%x:%llu", &major, &minor, &ino) != 3 || ino != inode) return false;
+  out.first = std::strtoll(start.c_str(), nullptr, 10);
+  out.last = end == "EOF" ? INT64_MAX : std::strtoll(end.c_str(), nullptr, 10);
+  const long holder = std::strtol(pid.c_str(), nullptr, 10);
+  out.pid = holder > 0 ? static_cast<int>(holder) : 0;
+  return true;
+}
+
+// Holders of the locks on one file. /proc/locks names them on most systems; where it shows -1
+// for open-file-description locks, the fdinfo of every process's descriptors says which process
+// has the lock's description open.
 std::vector<ProcLock> ProcLockHolders(int fd) {
   std::vector<ProcLock> holders;
   struct stat st {};
   if (fstat(fd, &st) != 0) return holders;
-  std::ifstream in("/proc/locks");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string id, kind, mode, type, pid, dev, start, end;
-    words >> id >> kind;
-    if (kind == "->") words >> kind;  // a waiter
-    words >> mode >> type >> pid >> dev >> start >> end;
-    if (kind != "OFDLCK" || type != "WRITE") continue;
-    unsigned major = 0, minor = 0;
-    unsigned long long inode = 0;
-    if (std::sscanf(dev.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
-    if (inode != static_cast<unsigned long long>(st.st_ino)) continue;
+  const auto inode = static_cast<unsigned long long>(st.st_ino);
+  bool unknown = false;
+  {
+    std::ifstream in("/proc/locks");
+    std::string line;
     ProcLock l;
-    l.first = std::strtoll(start.c_str(), nullptr, 10);
-    l.last = end == "EOF" ? INT64_MAX : std::strtoll(end.c_str(), nullptr, 10);
-    const long holder = std::strtol(pid.c_str(), nullptr, 10);
-    l.pid = holder > 0 ? static_cast<int>(holder) : 0;
-    holders.push_back(l);
+    while (std::getline(in, line))
+      if (ParseLockLine(line, inode, l)) {
+        holders.push_back(l);
+        unknown = unknown || l.pid == 0;
+      }
+  }
+  if (!unknown) return holders;
+  holders.clear();
+  std::error_code ec;
+  for (const auto& proc : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = proc.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ec2;
+    for (const auto& info : std::filesystem::directory_iterator(proc.path() / "fdinfo", ec2)) {
+      std::ifstream in(info.path());
+      std::string line;
+      ProcLock l;
+      while (std::getline(in, line)) {
+        if (line.compare(0, 5, "lock:") != 0 || !ParseLockLine(line.substr(5), inode, l)) continue;
+        l.pid = std::atoi(name.c_str());
+        holders.push_back(l);
+      }
+    }
   }
   return holders;
 }
@@ -166,7 +197,7 @@ std::vector<LockHolder> ListLocks(int fd) {
       LockHolder h;
       h.mfn = static_cast<int>(b - kLockBase);
       for (const auto& l : holders)
-        if (l.first <= b && b <= l.last) h.pid = l.pid;
+        if (l.first <= b && b <= l.last && h.pid == 0) h.pid = l.pid;
       out.push_back(h);
       if (fl.l_len == 0) break;
     }
