@@ -111,6 +111,10 @@ TEST_F(LocksTest, ControlWordSevenTellsOfAnyRecordLock) {
   EXPECT_EQ(Control(a).exclusiveLock, 0);
   TyxoUnlockRecord(a);
   EXPECT_EQ(Control(b).recordLocks, 0);
+  // A locked read that finds no record leaves no lock.
+  EXPECT_EQ(TyxoReadRecordLocked(a, 0, 99), tyxo::kNoSuchMfn);
+  EXPECT_EQ(TyxoReadRecordLocked(a, 0, 0), tyxo::kNoSuchMfn);
+  EXPECT_EQ(Control(b).recordLocks, 0);
 }
 
 TEST_F(LocksTest, ControlWordEightAndTheWaitForTheExclusiveLock) {
