@@ -33,7 +33,7 @@ int WithSlot(int handle, int slot, F&& f) {
 inline int CopyOut(std::string_view text, char* buffer, int size) {
   if (!buffer || size <= 0) return kBadArgument;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, text.data(), n);
+  if (n > 0) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
 }
