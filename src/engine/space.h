@@ -9,7 +9,12 @@
 //
 // Modules add their state as members: `format` (the compiled format) and `index` (the inverted
 // file, index definition and search state). The paths given for the index are kept here, also
-// when the files are absent, so that create calls can follow.
+// when the files are absent, so that create calls can follow. A module reads the current record
+// as a tyxo::Record while it holds the space:
+//   auto space = tyxo::FindSpace(handle);           // application.h; null: no such space
+//   std::lock_guard hold(space->Mutex());
+//   const tyxo::Record& current = space->Slot(0);
+// and reads every record of the master file through a RecordSource (record_source.h).
 #include <memory>
 #include <mutex>
 #include <string>

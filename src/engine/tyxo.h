@@ -60,7 +60,8 @@ int TyxoReadControl(int space, TyxoControl& control);
 // The character map applied by TyxoLoadRecordText: a database of pairs (field 1 the text as it
 // occurs, field 2 its replacement); "" removes it.
 int TyxoSetGizmo(int space, std::string_view path);
-// A short diagnostic of the space's last failure ("" when none).
+// A short diagnostic of the last operation on the space: what failed and where (a byte offset,
+// a file, "tyxo check --repair"), or what was noticed; "" when it had nothing to say.
 std::string TyxoLastMessage(int space);
 
 // Index paths of a space. The space keeps them, also when the files are absent.
@@ -72,8 +73,10 @@ int TyxoCreateInvertedFile(int space);
 
 // Records. Reads fill the slot and return 0, kDeleted (content still loaded: an MFN handed out
 // but never written reads as an empty deleted record) or kLocked (locked by another space;
-// content still loaded). A locked read takes the record lock (deleted records too) and returns
-// kLocked without it when another space holds it; re-locking what the space holds succeeds.
+// content still loaded); other failures (kNoSuchMfn below 1 or from the next MFN on, kCorrupt,
+// kIoError) leave the slot as it was. A plain read of a deleted record answers kDeleted, locked
+// or not. A locked read takes the record lock (deleted records too) and answers kLocked, without
+// the lock, when another space holds it; re-locking what the space holds succeeds.
 int TyxoReadRecord(int space, int slot, int mfn);
 int TyxoReadRecordLocked(int space, int slot, int mfn);
 int TyxoUnlockRecord(int space);  // releases every record lock the space holds
@@ -87,7 +90,9 @@ int TyxoNewRecordLocked(int space, int slot);
 int TyxoResetRecord(int space, int slot);
 // Writes the slot's record as a new version: 0, kLocked (another space holds its lock; nothing
 // written), kBusy, kIoError or kCorrupt. A record without MFN gets the next one; an MFN at or above
-// the next MFN raises the next MFN past it. The Unlock form then releases every lock the space holds.
+// the next MFN raises the next MFN past it. A space that holds no lock on the MFN takes it for
+// the write. The Unlock form then releases every lock the space holds (a failed write keeps them).
+// Writes are flushed before they return (option 0) or at the end of the batch (option 1).
 int TyxoWriteRecord(int space, int slot = 0);
 int TyxoWriteRecordUnlock(int space, int slot = 0);
 int TyxoUndeleteRecord(int space, int slot = 0);
