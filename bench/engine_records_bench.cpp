@@ -95,7 +95,7 @@ Result Run(const std::string& base, const std::vector<Fields>& records, int opti
     start = Clock::now();
     for (int mfn = 1; mfn <= n; ++mfn) {
       if (TyxoReadRecord(space, 0, mfn) != 0) std::exit(1);
-      bytes += TyxoGetField(space, 245, 1, buffer, sizeof buffer);
+      bytes += TyxoGetField(space, 245, 1, buffer, sizeof buffer - 1);
     }
     r.readSeconds = Seconds(start);
     std::vector<int> order(static_cast<std::size_t>(n));
@@ -104,7 +104,7 @@ Result Run(const std::string& base, const std::vector<Fields>& records, int opti
     start = Clock::now();
     for (int mfn : order) {
       if (TyxoReadRecord(space, 0, mfn) != 0) std::exit(1);
-      bytes += TyxoGetField(space, 245, 1, buffer, sizeof buffer);
+      bytes += TyxoGetField(space, 245, 1, buffer, sizeof buffer - 1);
     }
     r.randomReadSeconds = Seconds(start);
     if (bytes == 0) std::exit(1);

@@ -187,8 +187,8 @@ int CTyxoDatabase::DeleteOccurrenceWithValue(int tag, const std::string& code, c
   std::vector<char> buffer(kTextBuffer);
   const int n = TyxoCountOccurrences(space_, tag);
   for (int occ = 1; occ <= n; ++occ) {
-    const int rc = code.empty() ? GetField(tag, 0, occ, buffer.data(), kTextBuffer)
-                                : GetSubfield(tag, occ, code.c_str(), buffer.data(), kTextBuffer);
+    const int rc = code.empty() ? GetField(tag, 0, occ, buffer.data(), kTextBuffer - 1)
+                                : GetSubfield(tag, occ, code.c_str(), buffer.data(), kTextBuffer - 1);
     if (rc < 0) continue;
     if (value == buffer.data()) return DeleteField(tag, occ);
   }

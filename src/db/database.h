@@ -11,8 +11,8 @@
 //
 // Text: operations marked "converted" pass text through ConvertDbToWindows after reading or
 // ConvertWindowsToDb before writing; all other text passes raw. Results are engine statuses
-// (engine/status.h) unless told. A buffer of `size` bytes receives at most size - 1 bytes and a
-// terminating zero.
+// (engine/status.h) unless told. A buffer passed with `size` holds size + 1 bytes: at most size
+// bytes of text and a terminating zero (a 32768-byte buffer is passed with size 32767).
 //
 // The format members are defined in database_format.cpp and the search and index members in
 // database_search.cpp, by the format and inverted-file modules; until those are part of the

@@ -28,11 +28,11 @@ int WithSlot(int handle, int slot, F&& f) {
   return WithSpace(handle, [&](Space& s) { return f(s, s.Slot(slot)); });
 }
 
-// Copies text into a buffer of `size` bytes, cut to size - 1 bytes and terminated: the bytes
-// copied, or kBadArgument for no buffer.
+// Copies at most `size` bytes of text and a terminating zero into a buffer of size + 1 bytes:
+// the bytes copied, or kBadArgument for no buffer or a negative size.
 inline int CopyOut(std::string_view text, char* buffer, int size) {
-  if (!buffer || size <= 0) return kBadArgument;
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  if (!buffer || size < 0) return kBadArgument;
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size));
   if (n > 0) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);

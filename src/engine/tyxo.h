@@ -5,8 +5,9 @@
 // used by one thread at a time; different threads may work at once, each in its own spaces.
 // Record slots: 0 the current record, 1 a backup; the field reads work on slot 0.
 // Results: 0 or a count/MFN/length on success, a negative status of engine/status.h otherwise.
-// Text is 8-bit, in the database code page; a buffer of `size` bytes receives at most size - 1
-// bytes of text and a terminating zero (a buffer of 32768 bytes is passed with size 32767).
+// Text is 8-bit, in the database code page. A buffer passed with `size` holds size + 1 bytes: it
+// receives at most size bytes of text and a terminating zero (a 32768-byte buffer is passed with
+// size 32767).
 //
 // Paths are Windows-form paths or host paths, with or without ".mst" (any case).
 #include <string>

@@ -78,12 +78,12 @@ int TyxoGetSubfield(int space, int tag, int occ, char code, char* buffer, int si
 
 int TyxoDumpRecord(int space, char* buffer, int size) {
   return WithSlot(space, 0, [&](Space& s, Record& r) {
-    if (!buffer || size <= 0) return static_cast<int>(kBadArgument);
+    if (!buffer || size < 0) return static_cast<int>(kBadArgument);
     const std::string text = DumpTaggedText(r);
-    if (text.size() >= static_cast<std::size_t>(size)) {
+    if (text.size() > static_cast<std::size_t>(size)) {
       buffer[0] = '\0';
       s.message = "the record's tagged text takes " + std::to_string(text.size()) + " bytes; the buffer holds " +
-                  std::to_string(size - 1);
+                  std::to_string(size);
       return static_cast<int>(kBadArgument);
     }
     return CopyOut(text, buffer, size);

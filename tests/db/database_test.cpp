@@ -34,7 +34,7 @@ struct DatabaseTest : ::testing::Test {
     TyxoReadDirectory(d.GetSpace(), 1, 1000, dir);
     char buf[4096];
     for (int i = 0; i < static_cast<int>(dir.size()); ++i) {
-      const int n = TyxoGetFieldAt(d.GetSpace(), i + 1, buf, sizeof buf);
+      const int n = TyxoGetFieldAt(d.GetSpace(), i + 1, buf, sizeof buf - 1);
       out.emplace_back(dir[static_cast<std::size_t>(i)].tag, std::string(buf, static_cast<std::size_t>(n)));
     }
     return out;
@@ -46,7 +46,7 @@ struct DatabaseTest : ::testing::Test {
   }
   static std::string Get(CTyxoDatabase& d, int tag, int occ = 1) {
     char buf[4096];
-    return d.GetField(tag, 0, occ, buf, sizeof buf) >= 0 ? buf : "<error>";
+    return d.GetField(tag, 0, occ, buf, sizeof buf - 1) >= 0 ? buf : "<error>";
   }
   int AddRecord(CTyxoDatabase& d, const Fields& fields) {
     d.ResetRecord(0);
@@ -159,9 +159,9 @@ TEST_F(DatabaseTest, DumpIsRawAndFailsWhenTheBufferIsTooSmall) {
   Fill(db, {{20, "\xE9t\xE9"}, {245, "a<b>"}});
   const std::string want = "<20>" + Oem("\xE9t\xE9") + "</20><245>a<b></245>";
   char buf[64];
-  ASSERT_EQ(db.Dump(buf, sizeof buf), static_cast<int>(want.size()));
+  ASSERT_EQ(db.Dump(buf, sizeof buf - 1), static_cast<int>(want.size()));
   EXPECT_EQ(std::string(buf), want);
-  EXPECT_LT(db.Dump(buf, static_cast<int>(want.size())), 0);
+  EXPECT_LT(db.Dump(buf, static_cast<int>(want.size()) - 1), 0);
   EXPECT_STREQ(buf, "");
 }
 
@@ -169,21 +169,21 @@ TEST_F(DatabaseTest, FieldReadsAreConverted) {
   Fill(db, {{245, "10^aCaf\xE9 ^bsoci\xE9t\xE9"}, {905, "n"}, {906, "a"}, {907, "m"}, {917, " "}});
   EXPECT_EQ(Raw(db)[0].second, Oem("10^aCaf\xE9 ^bsoci\xE9t\xE9"));
   char buf[64];
-  EXPECT_GT(db.GetField(245, 99, 1, buf, sizeof buf), 0);
+  EXPECT_GT(db.GetField(245, 99, 1, buf, sizeof buf - 1), 0);
   EXPECT_STREQ(buf, "10^aCaf\xE9 ^bsoci\xE9t\xE9");
-  EXPECT_EQ(db.GetSubfield(245, 1, "b", buf, sizeof buf), 7);
+  EXPECT_EQ(db.GetSubfield(245, 1, "b", buf, sizeof buf - 1), 7);
   EXPECT_STREQ(buf, "soci\xE9t\xE9");
-  EXPECT_EQ(db.GetSubfield(245, 1, "z", buf, sizeof buf), 0);
+  EXPECT_EQ(db.GetSubfield(245, 1, "z", buf, sizeof buf - 1), 0);
   EXPECT_STREQ(buf, "");
   int tag = -1;
-  EXPECT_GT(db.GetFieldAtWithTag(0, 1, buf, sizeof buf, &tag), 0);
+  EXPECT_GT(db.GetFieldAtWithTag(0, 1, buf, sizeof buf - 1, &tag), 0);
   EXPECT_EQ(tag, 245);
   EXPECT_STREQ(buf, "10^aCaf\xE9 ^bsoci\xE9t\xE9");
-  EXPECT_EQ(db.GetFieldAtWithTag(0, 9, buf, sizeof buf, &tag), 0);
+  EXPECT_EQ(db.GetFieldAtWithTag(0, 9, buf, sizeof buf - 1, &tag), 0);
   EXPECT_EQ(tag, 0);
-  EXPECT_GT(db.GetFieldAt(7, 2, buf, sizeof buf), 0);
+  EXPECT_GT(db.GetFieldAt(7, 2, buf, sizeof buf - 1), 0);
   EXPECT_STREQ(buf, "n");
-  EXPECT_EQ(db.GetField(999, 0, 1, buf, sizeof buf), 0);
+  EXPECT_EQ(db.GetField(999, 0, 1, buf, sizeof buf - 1), 0);
   EXPECT_EQ(db.GetOccurrenceCount(245), 1);
 
   std::string p5 = "x", p6 = "x", p7 = "x", p17 = "x", p18 = "x";

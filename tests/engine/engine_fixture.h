@@ -15,7 +15,7 @@ using Fields = std::vector<std::pair<int, std::string>>;
 
 inline std::string Field(int space, int tag, int occ = 1) {
   std::vector<char> buf(1 << 20);
-  const int n = TyxoGetField(space, tag, occ, buf.data(), static_cast<int>(buf.size()));
+  const int n = TyxoGetField(space, tag, occ, buf.data(), static_cast<int>(buf.size()) - 1);
   return n > 0 ? std::string(buf.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
@@ -26,7 +26,7 @@ inline Fields AllFields(int space) {
   TyxoReadDirectory(space, 1, 1 << 20, dir);
   std::vector<char> buf(1 << 20);
   for (int i = 0; i < static_cast<int>(dir.size()); ++i) {
-    const int n = TyxoGetFieldAt(space, i + 1, buf.data(), static_cast<int>(buf.size()));
+    const int n = TyxoGetFieldAt(space, i + 1, buf.data(), static_cast<int>(buf.size()) - 1);
     out.emplace_back(dir[static_cast<std::size_t>(i)].tag, std::string(buf.data(), static_cast<std::size_t>(n > 0 ? n : 0)));
   }
   return out;

@@ -19,7 +19,7 @@ struct FieldsTest : EngineFixture {
   std::string Subfield(int tag, int occ, char code, int* result = nullptr) {
     char buf[256];
     std::memset(buf, 'Z', sizeof buf);
-    const int n = TyxoGetSubfield(s, tag, occ, code, buf, sizeof buf);
+    const int n = TyxoGetSubfield(s, tag, occ, code, buf, sizeof buf - 1);
     if (result) *result = n;
     EXPECT_EQ(static_cast<int>(std::strlen(buf)), n > 0 ? n : 0);
     return buf;
@@ -29,23 +29,25 @@ struct FieldsTest : EngineFixture {
 TEST_F(FieldsTest, FieldReadsCountBytesAndCutToTheBuffer) {
   char buf[8];
   std::memset(buf, 'Z', sizeof buf);
-  EXPECT_EQ(TyxoGetField(s, 245, 1, buf, sizeof buf), 7);
+  EXPECT_EQ(TyxoGetField(s, 245, 1, buf, sizeof buf - 1), 7);
   EXPECT_STREQ(buf, "10^aTit");
-  EXPECT_EQ(TyxoGetField(s, 650, 2, buf, sizeof buf), 0) << "an empty occurrence";
+  EXPECT_EQ(TyxoGetField(s, 650, 2, buf, sizeof buf - 1), 0) << "an empty occurrence";
   EXPECT_STREQ(buf, "");
   std::memset(buf, 'Z', sizeof buf);
-  EXPECT_EQ(TyxoGetField(s, 650, 4, buf, sizeof buf), 0) << "an absent occurrence";
+  EXPECT_EQ(TyxoGetField(s, 650, 4, buf, sizeof buf - 1), 0) << "an absent occurrence";
   EXPECT_STREQ(buf, "");
-  EXPECT_EQ(TyxoGetField(s, 999, 1, buf, sizeof buf), 0);
-  EXPECT_EQ(TyxoGetField(s, 245, 0, buf, sizeof buf), 0);
-  EXPECT_EQ(TyxoGetField(s, 245, 1, buf, 0), tyxo::kBadArgument);
+  EXPECT_EQ(TyxoGetField(s, 999, 1, buf, sizeof buf - 1), 0);
+  EXPECT_EQ(TyxoGetField(s, 245, 0, buf, sizeof buf - 1), 0);
+  EXPECT_EQ(TyxoGetField(s, 245, 1, buf, 0), 0);
+  EXPECT_STREQ(buf, "") << "size 0: room for the terminating zero only";
+  EXPECT_EQ(TyxoGetField(s, 245, 1, buf, -1), tyxo::kBadArgument);
   EXPECT_EQ(TyxoGetField(s, 245, 1, nullptr, 10), tyxo::kBadArgument);
-  EXPECT_EQ(TyxoGetField(999, 245, 1, buf, sizeof buf), tyxo::kBadHandle);
+  EXPECT_EQ(TyxoGetField(999, 245, 1, buf, sizeof buf - 1), tyxo::kBadHandle);
 
-  for (int pos : {0, 7, -1}) EXPECT_EQ(TyxoGetFieldAt(s, pos, buf, sizeof buf), 0) << pos;
-  EXPECT_EQ(TyxoGetFieldAt(s, 1, buf, sizeof buf), 4);
+  for (int pos : {0, 7, -1}) EXPECT_EQ(TyxoGetFieldAt(s, pos, buf, sizeof buf - 1), 0) << pos;
+  EXPECT_EQ(TyxoGetFieldAt(s, 1, buf, sizeof buf - 1), 4);
   EXPECT_STREQ(buf, "ocm1");
-  EXPECT_EQ(TyxoGetFieldAt(s, 6, buf, sizeof buf), 1);
+  EXPECT_EQ(TyxoGetFieldAt(s, 6, buf, sizeof buf - 1), 1);
   EXPECT_EQ(TyxoCountOccurrences(s, 650), 3);
   EXPECT_EQ(TyxoCountOccurrences(s, 651), 0);
 }
@@ -104,14 +106,14 @@ TEST_F(FieldsTest, DumpWritesTaggedTextOrFailsWhenItDoesNotFit) {
       "<1>ocm1</1><245>10^aTitle :^bsub /^cX.</245><650>#0^aWhales</650><650></650>"
       "<650>#0^AUpper code^vFiction</650><20>^</20>";
   std::vector<char> buf(want.size() + 1, 'Z');
-  EXPECT_EQ(TyxoDumpRecord(s, buf.data(), static_cast<int>(buf.size())), static_cast<int>(want.size()));
+  EXPECT_EQ(TyxoDumpRecord(s, buf.data(), static_cast<int>(want.size())), static_cast<int>(want.size()));
   EXPECT_EQ(std::string(buf.data()), want);
   std::vector<char> small(want.size(), 'Z');
-  EXPECT_LT(TyxoDumpRecord(s, small.data(), static_cast<int>(small.size())), 0) << "never cut";
+  EXPECT_LT(TyxoDumpRecord(s, small.data(), static_cast<int>(want.size()) - 1), 0) << "never cut";
   EXPECT_EQ(small[0], '\0');
   EXPECT_NE(TyxoLastMessage(s).find(std::to_string(want.size())), std::string::npos);
   TyxoResetRecord(s, 0);
-  EXPECT_EQ(TyxoDumpRecord(s, buf.data(), 1), 0) << "an empty record dumps as nothing";
+  EXPECT_EQ(TyxoDumpRecord(s, buf.data(), 0), 0) << "an empty record dumps as nothing";
 }
 
 TEST_F(FieldsTest, LoadAddsTheGroupsOfTaggedText) {

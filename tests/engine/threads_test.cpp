@@ -46,7 +46,7 @@ TEST_F(ThreadsTest, UiAndWorkerWorkAtOnceOnOneDatabase) {
       const int mfn = 1 + i % 20;
       if (TyxoReadRecordLocked(s, 0, mfn) == 0) {
         char buf[32];
-        TyxoGetField(s, 1, 1, buf, sizeof buf);
+        TyxoGetField(s, 1, 1, buf, sizeof buf - 1);
         TyxoReplaceField(s, 0, 1, 1, std::to_string(std::stoi(buf) + 1));
         if (TyxoWriteRecordUnlock(s, 0) == 0) ++uiWrites;
       }

@@ -18,9 +18,15 @@ struct Run {
   std::string err;
 };
 
+// $QUORVEL_BINARY_DIR/tools/tyxo/tyxo; without the variable, found from this test program's
+// place in the build folder (<build>/tests/tools/test_tools).
 inline std::string TyxoProgram() {
-  const char* dir = std::getenv("QUORVEL_BINARY_DIR");
-  return std::string(dir ? dir : ".") + "/tools/tyxo/tyxo";
+  if (const char* dir = std::getenv("QUORVEL_BINARY_DIR"); dir && *dir) return std::string(dir) + "/tools/tyxo/tyxo";
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string build = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+  for (int up = 0; up < 3 && !build.empty(); ++up) build.resize(build.find_last_of('/') == std::string::npos ? 0 : build.find_last_of('/'));
+  return build + "/tools/tyxo/tyxo";
 }
 
 inline std::string Slurp(const std::string& path) {

@@ -94,7 +94,7 @@ struct CrashTest : ::testing::Test {
     char buf[256];
     for (auto& [mfn, text] : journal.acked) {
       ASSERT_EQ(TyxoReadRecord(s, 0, mfn), 0) << "MFN " << mfn << ": " << TyxoLastMessage(s);
-      TyxoGetField(s, 245, 1, buf, sizeof buf);
+      TyxoGetField(s, 245, 1, buf, sizeof buf - 1);
       const auto flight = journal.inFlight.find(mfn);
       if (flight != journal.inFlight.end() && flight->second == buf) {
         text = buf;  // the write in progress had reached the files

@@ -48,7 +48,7 @@ struct CliTest : ::testing::Test {
       TyxoReadDirectory(s, 1, 1000, dir);
       std::vector<char> buf(1 << 16);
       for (int i = 0; i < static_cast<int>(dir.size()); ++i) {
-        const int n = TyxoGetFieldAt(s, i + 1, buf.data(), static_cast<int>(buf.size()));
+        const int n = TyxoGetFieldAt(s, i + 1, buf.data(), static_cast<int>(buf.size()) - 1);
         r.fields.emplace_back(dir[static_cast<std::size_t>(i)].tag, std::string(buf.data(), static_cast<std::size_t>(n)));
       }
       out.push_back(r);

@@ -22,7 +22,7 @@ tyxo::Record SlotRecord(int space) {
   TyxoReadDirectory(space, 1, leader.fieldCount, dir);
   for (int i = 0; i < static_cast<int>(dir.size()); ++i) {
     std::string text(static_cast<std::size_t>(dir[i].length) + 1, '\0');
-    const int n = TyxoGetFieldAt(space, i + 1, text.data(), static_cast<int>(text.size()));
+    const int n = TyxoGetFieldAt(space, i + 1, text.data(), dir[i].length);
     text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     r.fields.push_back(tyxo::Field{dir[i].tag, std::move(text)});
   }
