@@ -303,6 +303,7 @@ CheckReport CheckDatabase(std::string_view path, bool repair) {
   const int mst = open(paths.mst.c_str(), (repair ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   struct stat st {};
   if (mst < 0 || fstat(mst, &st) != 0 || !S_ISREG(st.st_mode)) {
+    report.repairable = false;
     report.errors.push_back("the master file " + paths.mst + " cannot be opened" +
                             (mst < 0 ? std::string(": ") + std::strerror(errno) : std::string()));
     if (mst >= 0) close(mst);

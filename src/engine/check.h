@@ -20,7 +20,8 @@ struct CheckReport {
   int deleted = 0;       // logically deleted
   int neverWritten = 0;  // MFNs handed out but never written
   long long versions = 0;
-  bool repaired = false;  // the repair changed a file
+  bool repaired = false;    // the repair changed a file
+  bool repairable = true;   // false when B.mst itself cannot be read
   bool Ok() const { return errors.empty(); }
 };
 

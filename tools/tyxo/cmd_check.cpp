@@ -19,7 +19,7 @@ int Run(const std::vector<std::string>& args) {
   if (report.repaired) std::printf("%s: repaired\n", db.c_str());
   if (!report.Ok()) {
     std::fprintf(stderr, "tyxo: %s: %zu error(s)%s\n", db.c_str(), report.errors.size(),
-                 a.Has("--repair") ? "" : "; 'tyxo check --repair' rebuilds DB.xrf from DB.mst");
+                 a.Has("--repair") || !report.repairable ? "" : "; 'tyxo check --repair' rebuilds DB.xrf from DB.mst");
     return 1;
   }
   std::printf("%s: ok: next MFN %d, %d active, %d deleted, %d never written, %lld versions\n", db.c_str(),

@@ -74,7 +74,7 @@ int Run(const std::vector<std::string>& args) {
   if (records.empty()) {
     std::printf("no records in %s\n", file.c_str());
   } else {
-    std::printf("loaded %zu records, MFN %d to %d\n", records.size(), first, last);
+    std::printf("loaded %zu record%s, MFN %d to %d\n", records.size(), records.size() == 1 ? "" : "s", first, last);
   }
   return 0;
 }
