@@ -1,0 +1,138 @@
+#include <optional>
+#include <string>
+
+#include "app/configuration.h"
+#include "app/prompt_dlg.h"
+#include "app/settings_text.h"
+#include "db/codepage_conversion.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/system.h"
+
+namespace {
+
+// The text of one pass's file. A file that cannot be opened is offered through an open-file
+// dialog of that extension; a chosen file that cannot be opened either ends the process.
+std::optional<SettingsText> OpenPassFile(const std::string& file, const std::string& extension) {
+  if (auto text = SettingsText::Read(file, true)) return text;
+  platform::FileDialogRequest request;
+  request.filter = platform::UpperWin1252(extension) + " Files (*." + extension + ")|*." + extension + "||";
+  request.initialFolder = platform::WorkingDirectoryWindows();
+  auto chosen = platform::GetPrompts().FileDialog(request);
+  if (!chosen) return std::nullopt;
+  auto text = SettingsText::Read(*chosen, true);
+  if (!text) platform::ExitProgram(-1);
+  return text;
+}
+
+std::string MarcCharacter(const std::optional<std::string>& value, char absent) {
+  if (!value) return std::string(1, absent);
+  return std::string(1, static_cast<char>(SettingsNumber(*value) & 0xFF));
+}
+
+// Shows the start-up prompt for a 0= value; false when it is cancelled.
+bool AskStartupProfile(const std::string& value, StartupProfile& startup) {
+  CPromptDlg dialog;
+  dialog.SetMode(value.substr(0, 1));
+  dialog.SetPrompt(value.size() > 1 ? value.substr(1) : std::string());
+  if (platform::GetPrompts().RunDialog(dialog) != platform::IDOK) return false;
+  startup.name = dialog.GetValue();
+  startup.file = startup.name + ".par";
+  startup.masked = dialog.IsMasked();
+  return true;
+}
+
+// Reads the keys of one pass in their order. Keys whose default holds on the first pass only
+// keep their value on the second pass when the profile lacks them.
+bool ReadPass(const SettingsText& text, bool first, ProgramConfig& c, StartupProfile& startup) {
+  auto drive = [&c](const std::string& v) { return ApplyDriveRule(c, v); };
+  auto file = [&c](const std::string& v) { return v.empty() ? v : ApplyFileRule(c, v); };
+
+  auto data = text.Value("DATA");
+  if (!data) return false;
+  c.DATA = drive(*data);
+
+  if (auto v = text.Value("LANG")) c.LANG = v->empty() ? "en" : *v;
+  else if (first) c.LANG = "en";
+
+  auto menu = text.Value("MENU");
+  if (!menu) return false;
+  c.MENU = drive(*menu);
+  auto msg = text.Value("MSG");
+  if (!msg) return false;
+  c.MSG = drive(*msg);
+
+  if (auto v = text.Value("INTERVALZ")) {
+    int seconds = SettingsNumber(*v);
+    c.INTERVALZ = seconds != 0 && seconds < 20 ? "20" : *v;
+  } else {
+    c.INTERVALZ = "0";
+  }
+  if (auto v = text.Value("SERVERZ")) {
+    c.SERVERZ = drive(*v);
+  } else {
+    c.SERVERZ.clear();
+    c.INTERVALZ = "0";
+  }
+  c.PROXY = text.Value("PROXY").value_or("");
+  auto gizmod = text.Value("GIZMOD");
+  c.GIZMOD = gizmod ? drive(*gizmod) : "";
+  c.MARCSUB = MarcCharacter(text.Value("MARCSUB"), '\x1F');
+  c.MARCFIELD = MarcCharacter(text.Value("MARCFIELD"), '\x1E');
+  c.MARCEND = MarcCharacter(text.Value("MARCEND"), '\x1D');
+  c.key8 = text.Value("8").value_or("%");
+
+  // The help commands append page names to HELP=, so the program folder gets its separator.
+  if (auto v = text.Value("HELP")) c.HELP = drive(ApplyLanguageRule(*v, c.LANG));
+  else if (first) c.HELP = c.programFolder.empty() ? "" : c.programFolder + "\\";
+
+  if (auto v = text.Value("UPDATE")) c.UPDATE = v->empty() ? 0 : SettingsNumber(*v);
+  else if (first) c.UPDATE = 0;
+  if (auto v = text.Value("DB")) c.DB = *v;
+  else if (first) c.DB.clear();
+  if (auto v = text.Value("939")) c.key939 = ApplyFileRule(c, *v);
+  else if (first) c.key939 = "log.txt";
+  // An empty table name stays empty: no tables.
+  if (auto v = text.Value("106")) c.key106 = file(*v);
+  else if (first) c.key106.clear();
+  if (auto v = text.Value("107")) c.key107 = file(*v);
+  else if (first) c.key107.clear();
+  if (c.key106.empty() || c.key107.empty()) {
+    c.key106.clear();
+    c.key107.clear();
+  }
+
+  if (auto v = text.Value("0")) {
+    c.key0 = *v;
+    if (first && !AskStartupProfile(*v, startup)) return false;
+  } else if (first) {
+    c.key0.clear();
+  }
+
+  auto perfil = text.Value("PERFIL");
+  c.PERFIL = perfil && !perfil->empty() ? *perfil : "21";
+  for (int slot = 0; slot < 5; ++slot) {
+    if (auto v = text.Value(std::to_string(1001 + slot))) c.recent[static_cast<size_t>(slot)] = *v;
+    else if (first) c.recent[static_cast<size_t>(slot)].clear();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadConfiguration(ProgramConfig& config, StartupProfile& startup) {
+  config = ProgramConfig();
+  startup = StartupProfile();
+  config.programFolder = FindProgramFolder();
+  config.programDrive = config.programFolder.substr(0, 2);
+
+  auto first = OpenPassFile("quorvel.cip", "cip");
+  if (!first || !ReadPass(*first, true, config, startup)) return false;
+  if (!startup.file.empty()) {
+    auto second = OpenPassFile(startup.file, "par");
+    if (!second || !ReadPass(*second, false, config, startup)) return false;
+  }
+  SetCodePageFiles(config.key106, config.key107);
+  return true;
+}
