@@ -70,6 +70,10 @@ class CFieldDictionary {
  public:
   virtual ~CFieldDictionary() = default;
 
+  // Refills the dictionary from the table at that path (Windows form), in an engine space of its
+  // own; a table that cannot be opened leaves it empty. Only records that read with status 0 count.
+  void LoadFdt(const std::string& fdt21);
+
   void Clear() { entries_.clear(); }
   // Places a definition by its tag (byte order of the texts). A tag equal to an earlier one goes
   // before it, except when it is the greatest so far, where it follows.
