@@ -12,24 +12,22 @@ using namespace tyxo;
 
 namespace {
 
-// The space's index with its inverted file open when it can be: a file named while it was
-// absent may have been made since (by another space or process).
-ix::SpaceIndex& OpenIndex(Space& s) {
-  ix::SpaceIndex& index = IndexOf(s);
-  if (!index.HasInvertedFile() && !s.invertedPath.empty()) index.SetInvertedFile(CompanionPath(s.invertedPath, ".ix"));
-  return index;
-}
-
-int Reported(Space& s, ix::SpaceIndex& index, int rc) {
-  if (rc < 0 && s.message.empty()) s.message = index.LastError();
-  return rc;
-}
-
+// Runs f(space, index) with the inverted file open when it can be: a file named while it was
+// absent may have been made since (by another space or process). A failure says why the file
+// could not be opened, when it could not.
 template <class F>
 int WithIndex(int space, F&& f) {
   return WithSpace(space, [&](Space& s) {
-    ix::SpaceIndex& index = OpenIndex(s);
-    return Reported(s, index, f(s, index));
+    ix::SpaceIndex& index = IndexOf(s);
+    int openStatus = 0;
+    std::string openError;
+    if (!index.HasInvertedFile() && !s.invertedPath.empty() &&
+        (openStatus = index.SetInvertedFile(CompanionPath(s.invertedPath, ".ix"))) < 0)
+      openError = index.LastError();
+    const int rc = f(s, index);
+    if (rc >= 0) return rc;
+    if (s.message.empty()) s.message = openStatus < 0 ? openError : index.LastError();
+    return openStatus < 0 ? openStatus : rc;
   });
 }
 

@@ -1,5 +1,6 @@
 // CTyxoDatabase's search, dictionary walk and index updates on a real database.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -58,6 +59,24 @@ TEST_F(DatabaseSearchTest, AnAbsentIndexIsNeitherCreatedByOpenNorByItsUse) {
   ASSERT_EQ(reader.Open(name), 1);
   EXPECT_EQ(reader.Search("BANANA + APPLE"), 1);
   EXPECT_EQ(reader.GetHitMfn(1), 2);
+}
+
+TEST_F(DatabaseSearchTest, AnInvertedFileThatCannotBeOpenedIsNeverRecreatedOverIt) {
+  // Some other SQLite database where the inverted file should be.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((name + ".ix").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notes(text)", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(db.IndexRecord(name, 1), tyxo::kCorrupt);
+  EXPECT_NE(TyxoLastMessage(db.GetSpace()).find("not an inverted file"), std::string::npos)
+      << TyxoLastMessage(db.GetSpace());
+  EXPECT_EQ(db.EnsureFst(name, "1 0 v1"), 0);
+  EXPECT_LT(TyxoIndexRecord(db.GetSpace(), 1), 0);
+  sqlite3_stmt* tables = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT group_concat(name) FROM sqlite_master", -1, &tables, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(tables), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)), "notes") << "left as it was";
+  sqlite3_finalize(tables);
+  sqlite3_close(other);
 }
 
 TEST_F(DatabaseSearchTest, ACopyMadeAfterSearchGivesTheSameHits) {
