@@ -19,7 +19,7 @@ int TyxoRunFormat(int space, char* buffer, int size) {
   return WithSpace(space, [&](Space& s) {
     fmt::FormatState& state = FormatOf(s);
     const int rc = state.Run(s.Slot(0), buffer, size);
-    if (rc < 0) s.message = state.LastError().code != 0 ? state.LastError().Describe() : "the format ran out of resources";
+    if (rc < 0) s.message = state.LastError().code != 0 ? state.LastError().Describe() : "the format needed more work or memory than a run may take";
     return rc;
   });
 }

@@ -97,6 +97,9 @@ TEST_F(CliTest, WrongUsageSaysWhatIsWrong) {
       {{"dump", db, "--colour"}, "unknown option --colour"},
       {{"dump", db, "--from"}, "option --from needs a value"},
       {{"dump", db, "--from", "x"}, "--from needs an MFN"},
+      {{"search", db}, "search takes a database and an expression"},
+      {{"terms", db, "KEY", "0"}, "the count must be a number above 0"},
+      {{"format", db, "first", "v1"}, "the MFN must be a number above 0"},
   };
   for (const auto& c : cases) {
     const auto r = Run(c.args);

@@ -57,9 +57,10 @@ const Command kFormatCommand = {
     "  Runs FORMAT (or \"@\" + the path of a format file) on record MFN of DB and prints its\n"
     "  output, then a line \"result N\": the output length, 0 for no output, or a negative\n"
     "  error code (-503 syntax, -504 unknown function or field, -209 type, -507 unreadable\n"
-    "  file, -301 internal), which also ends the program with status 1 after a line naming\n"
-    "  the byte offset. A deleted record is formatted too, with a note. The format and its\n"
-    "  output are UTF-8, converted to and from the database code page (--raw: bytes unchanged).\n"
+    "  file, -301 internal); an error ends the program with status 1 and a diagnostic on\n"
+    "  standard error (naming the byte offset of a compile error). A deleted record is\n"
+    "  formatted too, with a note. The format and its output are UTF-8, converted to and\n"
+    "  from the database code page (--raw: bytes unchanged).\n"
     "  Example: tyxo format cat 1 'mhl,v245^a,\" / \"v100^a'\n",
     Run};
 

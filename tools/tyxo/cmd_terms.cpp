@@ -1,4 +1,5 @@
 // tyxo terms DB [KEY] [N] [--raw]
+#include <algorithm>
 #include <cstdio>
 
 #include "cli_support.h"
