@@ -1,0 +1,64 @@
+#include "editable_grid.h"
+
+#include <QKeyEvent>
+
+#include "editor/deferred_edit.h"
+#include "editor/grid_cell_edit.h"
+
+CEditableGrid::CEditableGrid(CGridCellEdit* editor, QWidget* parent) : CMSFlexGrid(parent), editor_(editor) {
+  SetRow(0);
+  SetCol(0);
+  originLeft_ = CellLeft();
+  originTop_ = CellTop();
+  pixelsPerInchX_ = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  pixelsPerInchY_ = logicalDpiY() > 0 ? logicalDpiY() : 96;
+  connect(this, &CMSFlexGrid::KeyPress, this, &CEditableGrid::OnKeyPress);
+  connect(this, &CMSFlexGrid::DblClick, this, &CEditableGrid::StartDeferredEdit);
+}
+
+CEditableGrid::~CEditableGrid() { deferred_edit::Forget(this); }
+
+void CEditableGrid::StartDeferredEdit() { deferred_edit::Start(this); }
+
+void CEditableGrid::StopDeferredEditTimer() { deferred_edit::Stop(); }
+
+void CEditableGrid::OnKeyPress(short* key) {
+  // Only a printable character starts an edit; control characters (Backspace, Ctrl+letters)
+  // do not.
+  if (*key < 32 || *key == 127) return;
+  BeginEdit(key);
+}
+
+bool CEditableGrid::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (HandleKey(key)) {
+      key->accept();
+      return true;
+    }
+  }
+  return CMSFlexGrid::event(event);
+}
+
+QRect CEditableGrid::CellEditorRect(int extraHeight) const {
+  int left = (CellLeft() - originLeft_) * pixelsPerInchX_ / 1440;
+  int top = (CellTop() - originTop_) * pixelsPerInchY_ / 1440;
+  int right = left + CellWidth() * pixelsPerInchX_ / 1440;
+  int bottom = top + CellHeight() * pixelsPerInchY_ / 1440 + extraHeight;
+  return QRect(left, top, right - left, bottom - top);
+}
+
+void CEditableGrid::ShowCellEditor(int extraHeight) {
+  if (!editor_) return;
+  QRect rect = CellEditorRect(extraHeight);
+  QWidget* parent = editor_->parentWidget();
+  QPoint topLeft = rect.topLeft();
+  if (parent && parent->isAncestorOf(viewport())) {
+    topLeft = viewport()->mapTo(parent, topLeft);
+  } else if (parent) {
+    topLeft = parent->mapFromGlobal(viewport()->mapToGlobal(topLeft));
+  } else {
+    topLeft = viewport()->mapToGlobal(topLeft);
+  }
+  editor_->ShowAt(QRect(topLeft, rect.size()));
+}
