@@ -11,7 +11,18 @@ CDocument::~CDocument() = default;
 
 CView::CView(CDocument* document, QWidget* parent) : QWidget(parent), document_(document) {}
 
-CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) { setAttribute(Qt::WA_DeleteOnClose); }
+CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized))
+      maximizedBeforeMinimized_ = (before & Qt::WindowMaximized) != 0;
+  });
+}
+
+void CChildFrame::RestoreFromMinimized() {
+  if (maximizedBeforeMinimized_) showMaximized();
+  else showNormal();
+}
 
 CView* CChildFrame::View() const { return qobject_cast<CView*>(widget()); }
 

@@ -82,6 +82,8 @@ class CChildFrame : public QMdiSubWindow, public ui::CommandTarget {
   CDocument* Document() const;
   // The next close does not ask the document again (it has been asked).
   void SetAsked() { asked_ = true; }
+  // Shows a minimised window again as it was before: maximised or normal.
+  void RestoreFromMinimized();
 
  protected:
   // The close box asks the document first.
@@ -89,6 +91,7 @@ class CChildFrame : public QMdiSubWindow, public ui::CommandTarget {
 
  private:
   bool asked_ = false;
+  bool maximizedBeforeMinimized_ = false;
 };
 
 class CDocTemplate {
