@@ -1,0 +1,118 @@
+#include "engine/index/wal_checkpointer.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace tyxo::ix {
+namespace {
+
+// A commit that leaves the WAL at least this many pages long asks for a background checkpoint.
+constexpr int kCheckpointPages = 1000;
+// The WAL starts afresh only when a writer finds it fully checkpointed, which back-to-back
+// writes never let happen; a WAL this long is checkpointed by the committing connection itself.
+constexpr int kForegroundPages = 4 * kCheckpointPages;
+
+class Checkpointer {
+ public:
+  static Checkpointer& Instance() {
+    static Checkpointer instance;
+    return instance;
+  }
+
+  void Request(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    for (const std::string& p : queue_)
+      if (p == path) return;
+    queue_.push_back(path);
+    if (!running_) {
+      thread_ = std::thread([this] { Run(); });
+      running_ = true;
+    }
+    wake_.notify_all();
+  }
+
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  Checkpointer() {
+    pthread_atfork([] { Instance().mutex_.lock(); }, [] { Instance().mutex_.unlock(); },
+                   [] { Instance().AfterForkInChild(); });
+  }
+
+  // The thread did not come along: forget it (never join it) and its queue.
+  void AfterForkInChild() {
+    if (thread_.joinable()) new std::thread(std::move(thread_));  // deliberately leaked
+    running_ = false;
+    busy_ = false;
+    queue_.clear();
+    mutex_.unlock();
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      std::string path = queue_.front();
+      queue_.pop_front();
+      busy_ = true;
+      // The lock stays held: a fork waits until the checkpoint's connection is closed again.
+      sqlite3* db = nullptr;
+      // Reading the header first puts the new connection in WAL mode.
+      if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+          sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      sqlite3_close_v2(db);
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::string> queue_;
+  std::thread thread_;
+  bool running_ = false;
+  bool busy_ = false;
+  bool stop_ = false;
+};
+
+int OnCommit(void* arg, sqlite3* db, const char*, int pages) {
+  if (pages >= kForegroundPages)
+    CheckpointNow(db);
+  else if (pages >= kCheckpointPages)
+    Checkpointer::Instance().Request(*static_cast<const std::string*>(arg));
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+void UseBackgroundCheckpoints(sqlite3* db, const std::string* hostPath) {
+  Checkpointer::Instance();  // registers the fork handlers before any checkpoint can run
+  sqlite3_wal_hook(db, OnCommit, const_cast<std::string*>(hostPath));
+}
+
+void CheckpointNow(sqlite3* db) {
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void WaitForCheckpoints() { Checkpointer::Instance().WaitIdle(); }
+
+}  // namespace tyxo::ix

@@ -1,0 +1,26 @@
+#pragma once
+// WAL checkpoints off the callers' path. A connection in WAL mode would copy its WAL back into
+// the database on the commit that filled it (tens of milliseconds at a time); instead its commits
+// hand the file to one background thread of the process, which checkpoints it (passively, never
+// waiting for readers or writers) with a connection it opens and closes around each checkpoint.
+// Under back-to-back writes the WAL can only start afresh after a checkpoint by the writer
+// itself, so a commit that finds it four times the usual length checkpoints it on the spot.
+// Around fork() no checkpoint is running and no such connection is open; a child process starts
+// a thread of its own when it needs one.
+#include <sqlite3.h>
+
+#include <string>
+
+namespace tyxo::ix {
+
+// Routes the connection's commits to the background checkpoints. `hostPath` must outlive the
+// connection.
+void UseBackgroundCheckpoints(sqlite3* db, const std::string* hostPath);
+
+// Checkpoints the file now on the caller's thread (after a bulk build).
+void CheckpointNow(sqlite3* db);
+
+// Waits until no background checkpoint is pending (for benchmarks and tests).
+void WaitForCheckpoints();
+
+}  // namespace tyxo::ix

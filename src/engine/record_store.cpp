@@ -1,0 +1,226 @@
+#include "engine/record_store.h"
+
+#include <atomic>
+
+#include "engine/application.h"
+#include "engine/field_ops.h"
+#include "engine/master_file.h"
+#include "engine/record_locks.h"
+#include "engine/tyxo.h"
+#include "engine/write_steps.h"
+
+namespace tyxo {
+namespace {
+
+std::atomic<WriteStepHook> writeStepHook{nullptr};
+
+void Step(WriteStep step) {
+  if (auto hook = writeStepHook.load(std::memory_order_relaxed)) hook(step);
+}
+
+bool Bind(Space& space, Space::Binding& b) {
+  b = space.Bound();
+  if (b.master) return true;
+  space.message = space.MasterPath().empty() ? "no master file is open"
+                                             : "the master file " + space.MasterPath() + " is not open";
+  return false;
+}
+
+// Under the database's exclusive lock: the next MFN, raised by one and, when lock is set, with
+// the record lock of that MFN taken by this space.
+int HandOut(Space& space, const Space::Binding& b, bool lock, int& mfn) {
+  int rc = b.locks->LockDatabaseByte(kLockBase);
+  if (rc != kOk) {
+    space.message = rc == kBusy ? "the database stayed busy (MFN hand-out)" : "cannot lock " + b.master->Paths().xrf;
+    return rc;
+  }
+  layout::MstHeader h;
+  rc = b.master->ReadMstHeader(h, space.message);
+  if (rc == kOk && h.nextMfn > layout::kMaxMfn) {
+    space.message = "the database holds the largest MFN there is";
+    rc = kBadArgument;
+  }
+  if (rc == kOk && lock) {
+    rc = b.locks->TryLock(static_cast<int>(h.nextMfn));
+    if (rc == kLocked) rc = kBusy;
+  }
+  if (rc == kOk) {
+    mfn = static_cast<int>(h.nextMfn);
+    h.nextMfn += 1;
+    rc = b.master->WriteHeader(h);
+    if (rc != kOk) {
+      space.message = "cannot write the header of " + b.master->Paths().mst;
+      if (lock) b.locks->Unlock(mfn);
+    }
+  }
+  b.locks->UnlockDatabaseByte(kLockBase);
+  return rc;
+}
+
+// Raises the next MFN to at least `next`.
+int RaiseNextMfn(Space& space, const Space::Binding& b, std::uint32_t next) {
+  int rc = b.locks->LockDatabaseByte(kLockBase);
+  if (rc != kOk) return rc;
+  layout::MstHeader h;
+  rc = b.master->ReadMstHeader(h, space.message);
+  if (rc == kOk && h.nextMfn < next) {
+    h.nextMfn = next;
+    rc = b.master->WriteHeader(h);
+  }
+  b.locks->UnlockDatabaseByte(kLockBase);
+  return rc;
+}
+
+}  // namespace
+
+void SetWriteStepHook(WriteStepHook hook) { writeStepHook = hook; }
+
+int ReadRecord(Space& space, int slot, int mfn, bool lock) {
+  Space::Binding b;
+  if (!Bind(space, b)) return kCannotOpen;
+  bool lockedHere = false;
+  bool lockedElsewhere = false;
+  if (lock && mfn >= 1) {
+    const bool heldBefore = b.locks->Holds(mfn);
+    const int rc = b.locks->TryLock(mfn);
+    if (rc == kIoError) {
+      space.message = "cannot lock records of " + b.master->Paths().xrf;
+      return rc;
+    }
+    lockedElsewhere = rc == kLocked;
+    lockedHere = rc == kOk && !heldBefore;
+  }
+  Record r;
+  const int rc = b.master->ReadRecord(mfn, r, space.message);
+  if (rc != kOk && rc != kDeleted) {
+    if (lockedHere) b.locks->Unlock(mfn);
+    return rc;
+  }
+  space.Slot(slot) = std::move(r);
+  if (lock) return lockedElsewhere ? kLocked : rc;
+  if (rc == kDeleted) return rc;
+  if (ProbeLocked(b.master->XrfFd(), kLockBase + mfn, 1) && !b.locks->Holds(mfn)) return kLocked;
+  return kOk;
+}
+
+int NewRecord(Space& space, int slot, bool lock) {
+  Space::Binding b;
+  if (!Bind(space, b)) return kCannotOpen;
+  int mfn = 0;
+  const int rc = HandOut(space, b, lock, mfn);
+  if (rc != kOk) return rc;
+  space.Slot(slot) = Record{mfn, false, {}};
+  Step(WriteStep::kMfnHandedOut);
+  return mfn;
+}
+
+int WriteRecord(Space& space, int slot, bool unlockAll) {
+  Space::Binding b;
+  if (!Bind(space, b)) return kCannotOpen;
+  Record& r = space.Slot(slot);
+  for (const auto& f : r.fields) {
+    if (!ValidTag(f.tag) || !ValidContent(f.data)) {
+      space.message = "the record holds a field with tag " + std::to_string(f.tag) + " that cannot be stored";
+      return kBadArgument;
+    }
+  }
+  if (r.mfn < 0 || static_cast<std::uint32_t>(r.mfn) > layout::kMaxMfn) {
+    space.message = "MFN " + std::to_string(r.mfn) + " is outside 1.." + std::to_string(layout::kMaxMfn);
+    return kBadArgument;
+  }
+  layout::MstHeader h;
+  int rc = b.master->ReadHeader(h, space.message);
+  if (rc != kOk) return rc;
+
+  int mfn = r.mfn;
+  bool lockForWrite = false;  // a lock taken only for this write
+  if (mfn == 0) {
+    rc = HandOut(space, b, true, mfn);
+    if (rc != kOk) return rc;
+    r.mfn = mfn;  // a retry after a failure keeps this MFN
+    lockForWrite = true;
+    Step(WriteStep::kMfnHandedOut);
+  } else {
+    if (!b.locks->Holds(mfn)) {
+      rc = b.locks->TryLock(mfn);
+      if (rc != kOk) {
+        space.message = rc == kLocked ? "MFN " + std::to_string(mfn) + " is locked by another space"
+                                      : "cannot lock records of " + b.master->Paths().xrf;
+        return rc;
+      }
+      lockForWrite = true;
+    }
+    if (static_cast<std::uint32_t>(mfn) >= h.nextMfn) {
+      rc = RaiseNextMfn(space, b, static_cast<std::uint32_t>(mfn) + 1);
+      if (rc != kOk) {
+        if (lockForWrite) b.locks->Unlock(mfn);
+        return rc;
+      }
+      Step(WriteStep::kMfnHandedOut);
+    }
+  }
+
+  const bool durable = AppOption() == 0;
+  layout::XrfEntry old;
+  rc = b.master->ReadEntry(mfn, old);
+  std::uint64_t offset = 0;
+  const auto length = static_cast<std::uint32_t>(layout::VersionLength(r));
+  if (rc == kOk && layout::VersionLength(r) > layout::kMaxVersionLength) {
+    space.message = "the record is too large to store";
+    rc = kBadArgument;
+  }
+  if (rc == kOk) {
+    rc = b.master->Append(layout::EncodeVersion(r, static_cast<std::uint32_t>(mfn), old.offset), *b.locks, offset);
+    if (rc == kOk) Step(WriteStep::kVersionAppended);
+  }
+  if (rc == kOk) {
+    if (durable) {
+      rc = b.master->SyncMst();
+    } else {
+      b.master->MarkDirty();
+    }
+    if (rc == kOk) Step(WriteStep::kMasterFlushed);
+  }
+  if (rc == kOk) {
+    rc = b.master->WriteEntry(mfn, layout::XrfEntry{offset, length, old.offset});
+    if (rc == kOk) Step(WriteStep::kEntryWritten);
+  }
+  if (rc == kOk && durable) rc = b.master->SyncXrf();
+  if (rc != kOk && space.message.empty()) space.message = "cannot write to " + b.master->Paths().mst;
+  if (lockForWrite) b.locks->Unlock(mfn);
+  if (rc != kOk) return rc;
+  if (unlockAll) b.locks->UnlockAll();
+  Step(WriteStep::kDone);
+  return kOk;
+}
+
+int ReadControl(Space& space, TyxoControl& control) {
+  Space::Binding b;
+  if (!Bind(space, b)) return kCannotOpen;
+  layout::MstHeader h;
+  const int rc = b.master->ReadHeader(h, space.message);
+  if (rc != kOk) return rc;
+  control = TyxoControl{};
+  control.nextMfn = static_cast<int>(h.nextMfn);
+  control.recordLocks = ProbeLocked(b.master->XrfFd(), kLockBase + 1, 0) ? 1 : 0;
+  control.exclusiveLock = ProbeLocked(b.master->XrfFd(), kLockBase, 1) ? 1 : 0;
+  return kOk;
+}
+
+int UnlockRecords(Space& space) {
+  const auto b = space.Bound();
+  if (b.locks) b.locks->UnlockAll();
+  return kOk;
+}
+
+int ForceUnlock(Space& space) {
+  const auto b = space.Bound();
+  if (!b.master) return kOk;
+  for (const auto& other : AllSpaces()) {
+    const auto ob = other->Bound();
+    if (ob.master && ob.locks && ob.master->SameFiles(*b.master)) ob.locks->UnlockAll();
+  }
+  return kOk;
+}
+
+}  // namespace tyxo

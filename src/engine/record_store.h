@@ -1,0 +1,18 @@
+#pragma once
+// Reading, locking and writing the records of a space's master file. The caller holds the
+// space's mutex.
+#include "engine/space.h"
+
+struct TyxoControl;
+
+namespace tyxo {
+
+int ReadRecord(Space& space, int slot, int mfn, bool lock);
+int NewRecord(Space& space, int slot, bool lock);
+int WriteRecord(Space& space, int slot, bool unlockAll);
+int ReadControl(Space& space, TyxoControl& control);
+int UnlockRecords(Space& space);
+// Releases the locks of every space of the application on the same database.
+int ForceUnlock(Space& space);
+
+}  // namespace tyxo

@@ -1,0 +1,131 @@
+#pragma once
+// The Tyxo engine's operations on applications, spaces, records and fields.
+//
+// Handles: one application per process (TyxoNewApplication); spaces are handles > 0. A space is
+// used by one thread at a time; different threads may work at once, each in its own spaces.
+// Record slots: 0 the current record, 1 a backup; the field reads work on slot 0.
+// Results: 0 or a count/MFN/length on success, a negative status of engine/status.h otherwise.
+// Text is 8-bit, in the database code page. A buffer passed with `size` holds size + 1 bytes: it
+// receives at most size bytes of text and a terminating zero (a 32768-byte buffer is passed with
+// size 32767).
+//
+// Paths are Windows-form paths or host paths, with or without ".mst" (any case).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/record.h"
+#include "engine/status.h"
+
+// TyxoReadControl. Word numbers of the control record in brackets.
+struct TyxoControl {
+  int nextMfn = 0;        // [1] the MFN the next new record gets
+  int recordLocks = 0;    // [7] > 0 while any space or process holds a record lock on the database
+  int exclusiveLock = 0;  // [8] > 0 while the database's exclusive lock is held (MFN hand-out)
+};
+
+// TyxoReadLeader, on slot 0.
+struct TyxoLeader {
+  int length = 0;      // [1] bytes the record takes in the master file
+  int mfn = 0;         // [2] 0 for a new record
+  int deleted = 0;     // [3] 1 when logically deleted
+  int base = 0;        // [4] offset of the field data from the start of the stored record
+  int fieldCount = 0;  // [5]
+  int dataLength = 0;  // [6] bytes of field data
+};
+
+// TyxoReadDirectory.
+struct TyxoDirectoryEntry {
+  int tag = 0;
+  int position = 0;  // offset of the field in the record's data
+  int length = 0;
+};
+
+// Application.
+int TyxoNewApplication();  // the handle (the same while the application lives)
+int TyxoDeleteApplication(int app);
+int TyxoSetAppOption(int app, int option);  // 0 durable writes (the default), 1 bulk loading
+// The upper-case and alphabet tables from "@" + path: 256 decimal numbers one a line (entry k the
+// upper case of byte k), and the decimal byte values that count as letters.
+int TyxoLoadUpperCaseTable(int app, std::string_view atPath);
+int TyxoLoadAlphabetTable(int app, std::string_view atPath);
+
+// Spaces.
+int TyxoNewSpace(int app);
+int TyxoDeleteSpace(int space);
+// Opens the master file at path (negative: not opened, the path is kept); "" closes it.
+int TyxoSetMasterFile(int space, std::string_view path);
+// Creates the master file at the path last given, or empties an existing one.
+int TyxoCreateMasterFile(int space);
+int TyxoReadControl(int space, TyxoControl& control);
+// The character map applied by TyxoLoadRecordText: a database of pairs (field 1 the text as it
+// occurs, field 2 its replacement); "" removes it.
+int TyxoSetGizmo(int space, std::string_view path);
+// A short diagnostic of the last operation on the space: what failed and where (a byte offset,
+// a file, "tyxo check --repair"), or what was noticed; "" when it had nothing to say.
+std::string TyxoLastMessage(int space);
+
+// Index paths of a space. The space keeps them, also when the files are absent.
+int TyxoSetFst(int space, std::string_view atPath);       // "@" + base of B.fst
+int TyxoSetIndexAux(int space, std::string_view atPath);  // "@" + base of B.stw
+// Non-zero when B.ix does not exist (it is never created here); "" closes.
+int TyxoSetInvertedFile(int space, std::string_view path);
+int TyxoCreateInvertedFile(int space);
+
+// Records. Reads fill the slot and return 0, kDeleted (content still loaded: an MFN handed out
+// but never written reads as an empty deleted record) or kLocked (locked by another space;
+// content still loaded); other failures (kNoSuchMfn below 1 or from the next MFN on, kCorrupt,
+// kIoError) leave the slot as it was. A plain read of a deleted record answers kDeleted, locked
+// or not. A locked read takes the record lock (deleted records too) and answers kLocked, without
+// the lock, when another space holds it; re-locking what the space holds succeeds.
+int TyxoReadRecord(int space, int slot, int mfn);
+int TyxoReadRecordLocked(int space, int slot, int mfn);
+int TyxoUnlockRecord(int space);  // releases every record lock the space holds
+// Releases every lock any space of this application holds on the space's database.
+int TyxoForceUnlock(int space);
+// Hands out the next MFN (atomically across spaces, threads and processes) and empties the slot:
+// the MFN, or kBusy.
+int TyxoNewRecord(int space, int slot);
+int TyxoNewRecordLocked(int space, int slot);
+// Empties the slot; the next write adds it under a fresh MFN.
+int TyxoResetRecord(int space, int slot);
+// Writes the slot's record as a new version: 0, kLocked (another space holds its lock; nothing
+// written), kBusy, kIoError or kCorrupt. A record without MFN gets the next one; an MFN at or above
+// the next MFN raises the next MFN past it. A space that holds no lock on the MFN takes it for
+// the write. The Unlock form then releases every lock the space holds (a failed write keeps them).
+// Writes are flushed before they return (option 0) or at the end of the batch (option 1).
+int TyxoWriteRecord(int space, int slot = 0);
+int TyxoWriteRecordUnlock(int space, int slot = 0);
+int TyxoUndeleteRecord(int space, int slot = 0);
+// Copies MFN, status and fields of a slot into a slot of any space of the application.
+int TyxoCopyRecord(int fromSpace, int fromSlot, int toSpace, int toSlot);
+int TyxoGetRecordMfn(int space, int slot);  // the MFN the slot holds (0: none yet)
+
+// Fields of slot 0. Reads return the bytes copied (0 for an absent or empty occurrence: the
+// buffer then holds ""), cut to the buffer.
+int TyxoReadLeader(int space, TyxoLeader& leader);
+// Directory positions first..last (1-based, cut to the field count): the number of entries.
+int TyxoReadDirectory(int space, int first, int last, std::vector<TyxoDirectoryEntry>& entries);
+int TyxoCountOccurrences(int space, int tag);
+int TyxoGetField(int space, int tag, int occ, char* buffer, int size);
+int TyxoGetFieldAt(int space, int position, char* buffer, int size);
+int TyxoGetSubfield(int space, int tag, int occ, char code, char* buffer, int size);
+
+// The record of slot 0 as tagged text (tags without leading zeros): its length, or kBadArgument
+// when it does not fit the buffer (nothing is cut).
+int TyxoDumpRecord(int space, char* buffer, int size);
+// Adds the fields of a tagged text to slot 0 in order, all or nothing (kBadCommand), through the
+// space's character map when it has one.
+int TyxoLoadRecordText(int space, std::string_view text);
+// Applies field update commands (engine/update_commands.h) to a slot; kBadCommand changes nothing.
+int TyxoUpdateFields(int space, int slot, std::string_view commands);
+
+// Structured changes of one occurrence, for the program's own edits (content is never parsed).
+int TyxoAddField(int space, int slot, int tag, std::string_view text);
+// Replaces occurrence occ in place (an occ past the last adds the text at the end).
+int TyxoReplaceField(int space, int slot, int tag, int occ, std::string_view text);
+// Deletes occurrence occ (0: every occurrence); the number deleted.
+int TyxoDeleteField(int space, int slot, int tag, int occ);
+// Moves occurrence occ of tag to the end of the record; 0, or kBadArgument when it is absent.
+int TyxoMoveFieldToEnd(int space, int slot, int tag, int occ);
+int TyxoSortFields(int space, int slot);

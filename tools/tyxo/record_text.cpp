@@ -1,0 +1,131 @@
+#include "record_text.h"
+
+#include "platform/codepage.h"
+
+namespace tyxocli {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool BlankLine(std::string_view line) {
+  for (char c : line)
+    if (!IsBlank(c)) return false;
+  return true;
+}
+
+bool ToDatabase(std::string_view text, bool raw, std::string& out) {
+  if (raw) {
+    out.assign(text);
+    return out.find('\0') == std::string::npos;
+  }
+  bool lossless = true;
+  const std::string ansi = platform::Utf8ToWin1252(text, &lossless);
+  if (!lossless || ansi.find('\0') != std::string::npos) return false;
+  out = platform::AnsiToOem(ansi);
+  return true;
+}
+
+std::string FromDatabase(std::string_view text, bool raw) {
+  return raw ? std::string(text) : platform::Win1252ToUtf8(platform::OemToAnsi(text));
+}
+
+}  // namespace
+
+bool ParseRecordText(std::string_view text, bool raw, std::vector<TextRecord>& out, std::string& error) {
+  if (!raw && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<TextRecord> records;
+  TextRecord current;
+  bool open = false;  // the current record has a field or %deleted
+  auto finish = [&] {
+    if (open) records.push_back(std::move(current));
+    current = TextRecord{};
+    open = false;
+  };
+  int lineNo = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = text.find('\n', i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(i, end - i);
+    i = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    auto bad = [&](const std::string& why) {
+      error = "line " + std::to_string(lineNo) + ": " + why;
+      return false;
+    };
+    if (BlankLine(line)) {
+      finish();
+      continue;
+    }
+    if (!open) current.line = lineNo;
+    const char first = line[0];
+    if (first == '#') continue;
+    if (line == "%deleted") {
+      current.record.deleted = true;
+      open = true;
+      continue;
+    }
+    if (first == '+') {
+      if (current.record.fields.empty()) return bad("'+' continues a field, but no field comes before it");
+      line.remove_prefix(1);
+      if (!line.empty() && IsBlank(line[0])) line.remove_prefix(1);
+      std::string content;
+      if (!ToDatabase(line, raw, content)) return bad("a character that Windows-1252 cannot hold");
+      current.record.fields.back().data += "\r\n" + content;
+      continue;
+    }
+    if (first < '0' || first > '9') return bad("a line must start with a tag, '+', '#' or %deleted");
+    std::size_t k = 0;
+    long tag = 0;
+    while (k < line.size() && line[k] >= '0' && line[k] <= '9') {
+      tag = tag * 10 + (line[k] - '0');
+      if (tag > 65535) return bad("tags run from 1 to 65535");
+      ++k;
+    }
+    if (tag < 1) return bad("tags run from 1 to 65535");
+    if (k < line.size() && !IsBlank(line[k])) return bad("the tag must be followed by one blank");
+    std::string content;
+    if (k < line.size() && !ToDatabase(line.substr(k + 1), raw, content))
+      return bad("a character that Windows-1252 cannot hold");
+    current.record.fields.push_back(tyxo::Field{static_cast<int>(tag), std::move(content)});
+    open = true;
+  }
+  finish();
+  out.insert(out.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+  return true;
+}
+
+bool FormatRecordText(const tyxo::Record& record, bool raw, std::string& out, std::string& error) {
+  std::string text = "# mfn " + std::to_string(record.mfn) + "\n";
+  for (const auto& f : record.fields) {
+    std::string_view rest = f.data;
+    bool firstLine = true;
+    while (true) {
+      const std::size_t crlf = rest.find("\r\n");
+      const std::string_view part = rest.substr(0, crlf);
+      if (part.find_first_of("\r\n") != std::string_view::npos) {
+        error = "MFN " + std::to_string(record.mfn) + ", tag " + std::to_string(f.tag) +
+                ": a line break other than CR LF cannot be written in this form";
+        return false;
+      }
+      if (firstLine) {
+        text += std::to_string(f.tag);
+        if (!part.empty() || crlf != std::string_view::npos) text += ' ';
+      } else {
+        text += "+ ";
+      }
+      text += FromDatabase(part, raw);
+      text += '\n';
+      if (crlf == std::string_view::npos) break;
+      rest.remove_prefix(crlf + 2);
+      firstLine = false;
+    }
+  }
+  if (record.deleted) text += "%deleted\n";
+  text += '\n';
+  out += text;
+  return true;
+}
+
+}  // namespace tyxocli

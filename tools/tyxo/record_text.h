@@ -1,0 +1,33 @@
+#pragma once
+// The readable text form of records that `tyxo load` reads and `tyxo dump` writes:
+//   - a line "<tag> <content>" (decimal tag 1..65535, leading zeros allowed, then one space or
+//     tab) is one field occurrence; a tag alone on its line is an empty occurrence;
+//   - a line starting with "+" continues the previous field: CR LF and the rest of the line
+//     after "+" and one optional blank are appended to it;
+//   - "%deleted" marks the record logically deleted;
+//   - a blank line or the end of the file ends a record (several blank lines are one); a record
+//     with no fields and no %deleted is not written;
+//   - "#" starts a comment line.
+// Content is taken as it is ("^", "#", "<", ">" included). The file is UTF-8, converted to
+// Windows-1252 and then to the database code page (CP850); with raw the bytes stay unchanged.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/record.h"
+
+namespace tyxocli {
+
+struct TextRecord {
+  tyxo::Record record;
+  int line = 0;  // where it starts
+};
+
+// False with error "line N: ..." on the first bad line.
+bool ParseRecordText(std::string_view text, bool raw, std::vector<TextRecord>& out, std::string& error);
+
+// One record in the form above, ending with a blank line. False with error when its content
+// cannot be written in this form (a line break other than CR LF).
+bool FormatRecordText(const tyxo::Record& record, bool raw, std::string& out, std::string& error);
+
+}  // namespace tyxocli
