@@ -75,8 +75,8 @@ void Convert(const char* src, char* dst, const std::string& setting, const CodeP
 }  // namespace
 
 void SetCodePageFiles(const std::string& dbToWindowsFile, const std::string& windowsToDbFile) {
-  S().dbToWindowsFile = dbToWindowsFile;
-  S().windowsToDbFile = windowsToDbFile;
+  // New settings: tables loaded for the old ones no longer apply.
+  S() = State{dbToWindowsFile, windowsToDbFile, {}, {}};
 }
 
 bool LoadCodePageTables() {

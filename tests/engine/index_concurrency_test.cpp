@@ -82,17 +82,14 @@ TEST_F(IndexConcurrency, AnotherProcessSearchesDuringAFullReindex) {
         pollfd p{toChild[0], POLLIN, 0};
         started = ::poll(&p, 1, 0) == 1;
       }
+      // Each search sees one whole index; the rebuild may commit between two of them.
       int oldHits = s.Search("old", n + 1);
-      int newHits = s.Search("new", n + 1);
       int ids = s.Search("id1$", n + 1);
+      int newHits = s.Search("new", n + 1);
       if (ids != 11111) ::_exit(1);
-      if (oldHits == n && newHits == 0) {
-        if (started) ++during;
-      } else if (oldHits == 0 && newHits == n) {
-        break;
-      } else {
-        ::_exit(1);
-      }
+      if ((oldHits != 0 && oldHits != n) || (newHits != 0 && newHits != n)) ::_exit(1);
+      if (newHits == n) break;
+      if (oldHits == n && started) ++during;
       if (std::chrono::steady_clock::now() > deadline) ::_exit(3);
     }
     ssize_t w = ::write(toParent[1], &during, sizeof during);
