@@ -94,6 +94,7 @@ class ShellInstallation : public Installation {
 #include "app/documents.h"
 #include "app/main_frame.h"
 #include "app/quorvel_app.h"
+#include "app/worker_flags.h"
 #include "ui/command_router.h"
 #include "ui/text.h"
 
@@ -105,7 +106,11 @@ struct Shell {
   testkit::ExitTrap trap;
   std::unique_ptr<CQuorvelApp> app;
 
-  explicit Shell(std::vector<std::string> settings = {}) : inst(std::move(settings)) { inst.WriteEnglish(); }
+  explicit Shell(std::vector<std::string> settings = {}) : inst(std::move(settings)) {
+    ZStopRequested = false;
+    ZWorkerRunning = false;
+    inst.WriteEnglish();
+  }
 
   void Start(const std::vector<std::string>& args = {}) {
     app = std::make_unique<CQuorvelApp>();
