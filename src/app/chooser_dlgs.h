@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/db_listing.h"
+#include "db/db_file_list.h"
+#include "db/definition_loaders.h"
 #include "ui/dialog_base.h"
 
 class CMSFlexGrid;
