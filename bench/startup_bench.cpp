@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QPixmap>
 #include <QWindow>
 #include <cstdio>
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
   std::printf("start-up returned     %8.1f ms\n", started);
   std::printf("main window exposed   %8.1f ms\n", exposed);
   if (!grab.empty()) {
+    // Let the loop go idle once, as it does on screen, so the toolbar shows its states.
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
     QPixmap picture = frame->grab();
     if (!picture.save(QString::fromStdString(grab))) std::fprintf(stderr, "cannot write %s\n", grab.c_str());
     else std::printf("picture              %s (%dx%d)\n", grab.c_str(), picture.width(), picture.height());

@@ -1,10 +1,12 @@
 #include "app/documents.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMdiArea>
 
 #include "app/app_state.h"
 #include "platform/codepage.h"
+#include "ui/text.h"
 
 CDocument::CDocument() = default;
 CDocument::~CDocument() = default;
@@ -90,6 +92,8 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path) {
   CView* view = factories_.view(document.get());
   document->view_ = view;
   frame->setWidget(view);
+  frame->setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
+  if (frame->windowTitle().isEmpty()) frame->setWindowTitle(view->windowTitle());
   CDocument* raw = document.get();
   entries_.push_back({std::move(document), frame});
   QObject::connect(frame, &QObject::destroyed, &guard_, [this, frame] { FrameClosed(frame); });
@@ -140,6 +144,7 @@ bool CDocTemplate::CloseAllDocuments() {
 CEmptyView::CEmptyView(CDocument* document, bool recordView, std::string databaseName)
     : CView(document), recordView_(recordView), databaseName_(std::move(databaseName)) {
   setMinimumSize(320, 200);
+  setWindowTitle(ui::ToQt(databaseName_));
 }
 
 void CEmptyView::OnActivateView(bool active) {

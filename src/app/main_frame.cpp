@@ -1,8 +1,10 @@
 #include "app/main_frame.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
@@ -29,6 +31,9 @@
 #include "ui/command_router.h"
 #include "ui/text.h"
 
+// The program's icons and toolbar images live in the library's resources.
+static void InitResources() { Q_INIT_RESOURCE(quorvel); }
+
 namespace {
 
 CMainFrame::WorkerStarter& Starter() {
@@ -36,25 +41,44 @@ CMainFrame::WorkerStarter& Starter() {
   return starter;
 }
 
-// A status pane: it asks for its width but gives way when the window is narrower.
-class StatusPane : public QLabel {
+// The status bar's panes, placed from the left at their widths one after the other; what lies
+// beyond the bar's right edge is cut off.
+class StatusPanes : public QWidget {
  public:
-  StatusPane(int width, QWidget* parent) : QLabel(parent), width_(width) {
-    setMinimumWidth(0);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  StatusPanes(std::vector<int> widths, QWidget* parent) : QWidget(parent), widths_(std::move(widths)) {
+    for (std::size_t i = 0; i < widths_.size(); ++i) {
+      auto* pane = new QLabel(this);
+      pane->setObjectName(QStringLiteral("pane%1").arg(i));
+      if (i > 0) pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      panes_.push_back(pane);
+    }
+    setMinimumHeight(panes_.empty() ? 0 : panes_[0]->sizeHint().height() + 4);
   }
-  QSize sizeHint() const override { return QSize(width_, QLabel::sizeHint().height()); }
-  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+  QLabel* Pane(std::size_t i) const { return i < panes_.size() ? panes_[i] : nullptr; }
+  QSize sizeHint() const override { return QSize(0, minimumHeight()); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    int x = 0;
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+      int w = std::max(widths_[i], 0);
+      panes_[i]->setGeometry(x, 0, w, height());
+      x += w;
+    }
+  }
 
  private:
-  int width_;
+  std::vector<int> widths_;
+  std::vector<QLabel*> panes_;
 };
 
 }  // namespace
 
 CMainFrame::CMainFrame() : mdiArea_(new QMdiArea(this)), clipboardDb_(std::make_unique<CTyxoDatabase>()), timer_(new QTimer(this)) {
+  InitResources();
   setCentralWidget(mdiArea_);
   setWindowTitle(QStringLiteral("QUORVEL"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
   if (QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size());
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     auto* frame = qobject_cast<CChildFrame*>(window);
@@ -131,13 +155,10 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
   int w = width();
   paneWidths_ = {w - 470, w - 200, w - 100};
-  for (int i = 0; i < 3; ++i) {
-    auto* pane = new StatusPane(std::max(paneWidths_[static_cast<std::size_t>(i)], 0), statusBar());
-    pane->setObjectName(QStringLiteral("pane%1").arg(i));
-    if (i > 0) pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusBar()->addWidget(pane, i == 0 ? 1 : 0);
-    panes_.push_back(pane);
-  }
+  auto* panes = new StatusPanes(paneWidths_, statusBar());
+  statusBar()->addWidget(panes, 1);
+  statusBar()->setSizeGripEnabled(false);
+  for (std::size_t i = 0; i < paneWidths_.size(); ++i) panes_.push_back(panes->Pane(i));
 }
 
 QLabel* CMainFrame::Pane(int index) const {

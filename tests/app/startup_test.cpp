@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QLabel>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 
@@ -88,8 +90,26 @@ TEST(Startup, WithoutDbAnEmptyWindowWithTheMenusOfTheProfile) {
                                    32804, 0, 32807, 0, 32800}));
   for (QAction* a : frame.ToolBar()->actions()) {
     if (a->isSeparator()) continue;
-    EXPECT_FALSE(a->icon().isNull()) << ui::CommandRouter::ActionId(a);
+    EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << ui::CommandRouter::ActionId(a) << " has its image";
   }
+
+  // The toolbar's states follow the router once the event loop goes idle.
+  auto button = [&](int id) {
+    for (QAction* a : frame.ToolBar()->actions())
+      if (ui::CommandRouter::ActionId(a) == id) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_TRUE(button(ui::cmd::kFileOpen)->isEnabled());
+  EXPECT_TRUE(button(ui::cmd::kHelp)->isEnabled());
+  EXPECT_FALSE(button(ui::cmd::kSaveRecord)->isEnabled()) << "no record view handles it";
+  EXPECT_FALSE(button(ui::cmd::kPasteRecord)->isEnabled()) << "the record clipboard is empty";
+  Flags().clipboardFilled = true;
+  shell.app->OnIdle();
+  EXPECT_TRUE(button(ui::cmd::kPasteRecord)->isEnabled());
+  Flags().clipboardFilled = false;
 
   // Items of the file popup: Close All needs an active view; the item with code 0 never runs.
   EXPECT_EQ(shell.Items(0), (std::vector<std::pair<std::string, bool>>{
