@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   std::printf("QApplication ready    %8.1f ms\n", appReady);
   std::printf("start-up returned     %8.1f ms\n", started);
   std::printf("main window exposed   %8.1f ms\n", exposed);
+  std::printf("title                %s\n", frame->windowTitle().toUtf8().constData());
   if (!grab.empty()) {
     // Let the loop go idle once, as it does on screen, so the toolbar shows its states.
     QEventLoop loop;
