@@ -4,10 +4,12 @@
 //   marc_bench --generate file.mrc [count]     (writes the generated file and stops)
 //
 // Reads an ISO 2709 file (without an argument, generates one of 100,000 records in a temporary
-// folder first), turns every record into TaggedRecordText, loads the texts into records, and
-// writes them back as ISO 2709 and as MARCXML, printing records per second for each step. The
-// reading step is compared with `yaz-marcdump -n` parsing the same file in the same run; each of
-// the two is run three times and the best run counts.
+// folder first) and turns every record into TaggedRecordText. The texts are then loaded twice:
+// into records in memory, and into an engine database in the temporary folder (bulk option, as
+// the tools load), and each set is written back as ISO 2709 and as MARCXML; the engine's writes
+// read every record from the master file. Records per second are printed for each step, and the
+// reading step is compared with `yaz-marcdump -n` parsing the same file in the same run. Every
+// step is run three times and the best run counts.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "db/database.h"
+#include "engine/tyxo.h"
+#include "marc/database_record_source.h"
 #include "marc/iso2709_reader.h"
 #include "marc/iso2709_writer.h"
 #include "marc/marcxml.h"
@@ -44,6 +49,20 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 void Report(const char* step, std::size_t records, double seconds) {
   std::printf("%-44s %9zu records %8.3f s %12.0f records/s\n", step, records, seconds,
               seconds > 0 ? static_cast<double>(records) / seconds : 0.0);
+}
+
+// Runs a step kRuns times and reports its best run; the step returns the records it handled.
+template <class Step>
+void Timed(const char* name, Step step) {
+  double best = -1;
+  std::size_t records = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = Clock::now();
+    records = step();
+    const double s = Seconds(start);
+    if (best < 0 || s < best) best = s;
+  }
+  Report(name, records, best);
 }
 
 // A bibliographic record of typical size: control fields, then 10 to 40 data fields.
@@ -159,7 +178,43 @@ tyxo::Record LoadRecord(const std::string& text) {
   return record;
 }
 
-std::size_t WriteAll(const std::vector<tyxo::Record>& records, bool xml, const fs::path& path) {
+// The same as TaggedRecordText in the database code page, as the engine loads it.
+std::string CatalogueText(const std::string& text) {
+  static constexpr std::string_view kOpen = "<3000>", kClose = "</3000>";
+  std::string leader, rest = text;
+  if (text.compare(0, kOpen.size(), kOpen) == 0) {
+    const std::size_t end = text.find(kClose);
+    if (end != std::string::npos) {
+      leader = text.substr(kOpen.size(), end - kOpen.size());
+      rest = text.substr(end + kClose.size());
+    }
+  }
+  leader.resize(24, ' ');
+  std::string out = platform::AnsiToOem(rest);
+  for (int p : {5, 6, 7, 17, 18}) {
+    const std::string tag = std::to_string(kLeaderBase + p);
+    out += "<" + tag + ">" + leader[static_cast<std::size_t>(p)] + "</" + tag + ">";
+  }
+  return out;
+}
+
+// Loads every text as a new record of the database: the number loaded.
+std::size_t LoadIntoEngine(CTyxoDatabase& db, const std::vector<std::string>& texts) {
+  const int app = TyxoNewApplication();
+  TyxoSetAppOption(app, 1);
+  std::size_t loaded = 0;
+  for (const std::string& t : texts) {
+    db.ResetRecord(0);
+    if (TyxoLoadRecordText(db.GetSpace(), CatalogueText(t)) == 0 && db.Write(false) == 0) ++loaded;
+  }
+  if (TyxoSetAppOption(app, 0) != 0) std::printf("warning: the bulk load could not be flushed\n");
+  return loaded;
+}
+
+// Writes every record that `each` presents (it calls its argument with each record's source)
+// into the file.
+template <class EachSource>
+std::size_t WriteAll(EachSource each, bool xml, const fs::path& path) {
   MarcExportChoices choices;
   choices.leaderBase = kLeaderBase;
   choices.leader08 = " ";
@@ -171,15 +226,14 @@ std::size_t WriteAll(const std::vector<tyxo::Record>& records, bool xml, const f
   std::string out;
   if (xml) out = std::string(MarcXmlCollection::Declaration()) + std::string(MarcXmlCollection::StartTag());
   std::size_t written = 0;
-  for (const tyxo::Record& r : records) {
-    TaggedRecordSource source(r);
+  each([&](MarcRecordSource& source) {
     source.SortFields();
     written += writer.WriteRecord(source, out).Ok();
     if (out.size() > (1u << 20)) {
       file.write(out.data(), static_cast<std::streamsize>(out.size()));
       out.clear();
     }
-  }
+  });
   if (xml) out += MarcXmlCollection::EndTag();
   file.write(out.data(), static_cast<std::streamsize>(out.size()));
   return written;
@@ -205,14 +259,10 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::string> texts;
-  double best = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = Clock::now();
+  Timed("read ISO 2709 into TaggedRecordText", [&] {
     texts = ReadIso2709(input);
-    const double s = Seconds(start);
-    if (run == 0 || s < best) best = s;
-  }
-  Report("read ISO 2709 into TaggedRecordText", texts.size(), best);
+    return texts.size();
+  });
 
   double yaz = -1;
   for (int run = 0; run < kRuns; ++run) {
@@ -224,23 +274,49 @@ int main(int argc, char** argv) {
   else
     std::printf("yaz-marcdump -n could not be run\n");
 
-  auto start = Clock::now();
   std::vector<tyxo::Record> records;
-  records.reserve(texts.size());
-  for (const std::string& t : texts) records.push_back(LoadRecord(t));
-  Report("load texts into in-memory records", records.size(), Seconds(start));
-  std::printf("(the engine is not on this branch: loading into an engine database is skipped;\n"
-              " the in-memory records stand in for it)\n");
+  Timed("load texts into in-memory records", [&] {
+    records.clear();
+    records.reserve(texts.size());
+    for (const std::string& t : texts) records.push_back(LoadRecord(t));
+    return records.size();
+  });
+  auto inMemory = [&](auto&& write) {
+    for (const tyxo::Record& r : records) {
+      TaggedRecordSource source(r);
+      write(source);
+    }
+  };
+  Timed("write ISO 2709 from memory", [&] { return WriteAll(inMemory, false, folder / "memory.mrc"); });
+  Timed("write MARCXML from memory", [&] { return WriteAll(inMemory, true, folder / "memory.xml"); });
 
-  start = Clock::now();
-  std::size_t n = WriteAll(records, false, folder / "out.mrc");
-  Report("write ISO 2709", n, Seconds(start));
-  start = Clock::now();
-  n = WriteAll(records, true, folder / "out.xml");
-  Report("write MARCXML", n, Seconds(start));
-  std::printf("output: %.1f MB ISO 2709, %.1f MB MARCXML\n", fs::file_size(folder / "out.mrc") / 1e6,
-              fs::file_size(folder / "out.xml") / 1e6);
-  if (argc <= 1 && ReadFile(folder / "out.mrc") != ReadFile(input))
+  CTyxoDatabase db;
+  const std::string dbName = (folder / "bench").string();
+  // Each run loads into the database emptied anew.
+  Timed("load texts into an engine database",
+        [&]() -> std::size_t { return db.Create(dbName, false) == 0 ? LoadIntoEngine(db, texts) : 0; });
+  if (db.Open(dbName) != 1 || db.GetLastMfn() != static_cast<int>(texts.size())) {
+    std::printf("the engine database %s could not be loaded\n", dbName.c_str());
+    fs::remove_all(folder);
+    return 1;
+  }
+  const int lastMfn = db.GetLastMfn();
+  auto fromEngine = [&](auto&& write) {
+    DatabaseRecordSource source(db);
+    for (int mfn = 1; mfn <= lastMfn; ++mfn)
+      if (db.Read(mfn, false) == 0) write(source);
+  };
+  Timed("write ISO 2709 from the engine", [&] { return WriteAll(fromEngine, false, folder / "engine.mrc"); });
+  Timed("write MARCXML from the engine", [&] { return WriteAll(fromEngine, true, folder / "engine.xml"); });
+  db.Close();
+
+  std::printf("output: %.1f MB ISO 2709, %.1f MB MARCXML; engine database %.1f MB\n",
+              fs::file_size(folder / "engine.mrc") / 1e6, fs::file_size(folder / "engine.xml") / 1e6,
+              fs::file_size(dbName + ".mst") / 1e6);
+  const std::string fromMemory = ReadFile(folder / "memory.mrc");
+  if (ReadFile(folder / "engine.mrc") != fromMemory || ReadFile(folder / "engine.xml") != ReadFile(folder / "memory.xml"))
+    std::printf("warning: the engine's output differs from the output of the in-memory records\n");
+  if (argc <= 1 && fromMemory != ReadFile(input))
     std::printf("warning: the ISO 2709 written back differs from the generated file\n");
   fs::remove_all(folder);
   return 0;

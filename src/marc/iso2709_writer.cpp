@@ -114,6 +114,41 @@ class GroupsByTag {
   std::array<int, kFirstPseudoTag> first_;
 };
 
+// Whether `text` at `at` holds prefix + tag in decimal + ">", moving `at` past it when it does.
+bool Expect(std::string_view text, std::size_t& at, std::string_view prefix, int tag) {
+  char digits[16];
+  int n = 0;
+  for (unsigned v = static_cast<unsigned>(tag); n == 0 || v; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+  if (text.size() - at < prefix.size() + static_cast<std::size_t>(n) + 1) return false;
+  if (text.compare(at, prefix.size(), prefix) != 0) return false;
+  std::size_t i = at + prefix.size();
+  while (n > 0)
+    if (text[i++] != digits[--n]) return false;
+  if (text[i++] != '>') return false;
+  at = i;
+  return true;
+}
+
+// The contents of a dump that holds one group per directory entry, in directory order, each as
+// long as its entry says. Content is then taken by its length, so that nothing it holds, not even
+// its own closing tag, can end it early or start a group of its own. False when the dump is not
+// of that shape.
+bool ContentsByLength(std::string_view text, const std::vector<MarcDirectoryEntry>& directory,
+                      std::vector<std::string_view>& contents) {
+  contents.clear();
+  contents.reserve(directory.size());
+  std::size_t at = 0;
+  for (const MarcDirectoryEntry& entry : directory) {
+    if (entry.tag < 0 || entry.length < 0 || !Expect(text, at, "<", entry.tag)) return false;
+    const auto length = static_cast<std::size_t>(entry.length);
+    if (text.size() - at < length) return false;
+    contents.push_back(text.substr(at, length));
+    at += length;
+    if (!Expect(text, at, "</", entry.tag)) return false;
+  }
+  return at == text.size();
+}
+
 }  // namespace
 
 Iso2709Writer::Iso2709Writer(MarcExportChoices choices) : choices_(std::move(choices)) {
@@ -126,9 +161,20 @@ bool Iso2709Writer::ReadOccurrences(MarcRecordSource& source) {
   occurrences_.clear();
   const std::optional<std::string> dump = source.Dump();
   if (!dump) return false;
+  // The conversion maps byte to byte, so the directory's lengths hold for the converted text.
   const std::string text = platform::OemToAnsi(*dump);
+  const std::vector<MarcDirectoryEntry> directory = source.Directory();
+  std::vector<std::string_view> contents;
+  if (ContentsByLength(text, directory, contents)) {
+    for (std::size_t i = 0; i < directory.size(); ++i) {
+      const int tag = directory[i].tag;
+      if (tag < kFirstPseudoTag && !contents[i].empty()) occurrences_.push_back({tag, std::string(contents[i])});
+    }
+    return true;
+  }
+  // A dump that does not line up with the directory: each entry takes the next group of its tag.
   GroupsByTag groups(text);
-  for (const MarcDirectoryEntry& entry : source.Directory()) {
+  for (const MarcDirectoryEntry& entry : directory) {
     if (entry.tag < 0 || entry.tag >= kFirstPseudoTag) continue;
     // An empty occurrence is not written, but its group is used up all the same, so that the
     // next occurrence of the tag gets its own content.

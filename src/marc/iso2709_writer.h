@@ -5,7 +5,10 @@
 // leader-position fields under the leader base, together with the export's choices.
 //
 // Fields are written in directory order (callers sort the record first); tags of 1000 and up
-// (pseudo-fields such as the leader 3000) and empty occurrences are left out. In content "^"
+// (pseudo-fields such as the leader 3000) and empty occurrences are left out. Each occurrence's
+// content is cut from the dump by its directory length, so content may hold "<" and ">", even
+// its own closing tag; a dump that does not line up with the directory falls back to taking,
+// for each entry, the next group of its tag (a group the dump lacks gives empty content). In content "^"
 // becomes the subfield delimiter, and "#" stands for a blank in the two indicators of a data
 // field and in control fields (tags below 010); a "#" in the text of a data field stays.
 //

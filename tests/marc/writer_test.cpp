@@ -196,3 +196,27 @@ TEST(Iso2709Writer, RefusedRecordsAppendNothing) {
                                      {502, std::string(9998, 'a')}}));
   EXPECT_TRUE(longest.result.Ok());
 }
+
+TEST(Iso2709Writer, DumpThatDoesNotLineUpWithTheDirectory) {
+  // Groups out of directory order or missing: each entry takes the next group of its tag, and
+  // an entry whose group is missing gets empty content.
+  struct Mismatched final : MarcRecordSource {
+    void SortFields() override {}
+    std::optional<std::string> Dump() override {
+      return "<500>  ^ax</500><245>10^aOne</245><245>10^aTwo</245>";
+    }
+    std::vector<MarcDirectoryEntry> Directory() override { return {{245, 8}, {245, 8}, {500, 5}, {650, 4}}; }
+    int GetFieldRaw(int, int, std::string& text, int) override {
+      text.clear();
+      return 0;
+    }
+  } source;
+  Iso2709Writer writer(Choices());
+  std::string out;
+  ASSERT_TRUE(writer.WriteRecord(source, out).Ok());
+  EXPECT_EQ(Entries(out), (std::vector<std::string>{"245000800000", "245000800008", "500000600016",
+                                                    "650000100022"}));
+  EXPECT_EQ(FieldData(out, 1), "10\x1F" "aTwo\x1E");
+  EXPECT_EQ(FieldData(out, 2), "  \x1F" "ax\x1E");
+  EXPECT_EQ(FieldData(out, 3), "\x1E");
+}
