@@ -42,7 +42,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
   asked_ = false;
   event->accept();
   QMdiSubWindow::closeEvent(event);
-  if (document && document->Template()) document->Template()->FrameClosed(this);
+  if (event->isAccepted() && document && document->Template()) document->Template()->FrameClosed(this);
 }
 
 CDocTemplate::CDocTemplate(std::string name, Factories factories)
