@@ -1,9 +1,10 @@
 // Inverted-file benchmark: builds the index of 1,000,000 generated MARC-like records, then times
 // a one-record update and typical searches at that size. A plain program that prints figures:
-//   index_bench [records] [folder]
+//   index_bench [records] [folder] [--stand-in-formats]
 // The records live in memory; the index definition indexes identifiers (001, 020), names
 // (100, 700), title words (245, technique 4 with stop words), publishers and subjects (650, as
-// headings and as words), through the test formats (heading mode, one line per occurrence).
+// headings and as words). Its formats run in the engine's format language, or with
+// --stand-in-formats in the tests' selector formats (to tell the two costs apart).
 #include <sched.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "../tests/engine/index_fixtures.h"
 #include "engine/index/space_index.h"
 #include "engine/index/wal_checkpointer.h"
+#include "engine/index_seams.h"
 
 namespace {
 
@@ -151,8 +153,18 @@ struct Stats {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  std::string folder = argc > 2 ? argv[2] : (std::filesystem::temp_directory_path() / ("index_bench_" + std::to_string(::getpid()))).string();
+  std::vector<std::string> args;
+  bool standIn = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--stand-in-formats") {
+      standIn = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  const int count = !args.empty() ? std::atoi(args[0].c_str()) : 1000000;
+  const bool keepFolder = args.size() > 1;
+  std::string folder = keepFolder ? args[1] : (std::filesystem::temp_directory_path() / ("index_bench_" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(folder);
   const std::string base = folder + "/bench";
   {
@@ -174,7 +186,8 @@ int main(int argc, char** argv) {
   }
   std::printf("generated %d records in %.1f s\n", count, Ms(Clock::now() - t0) / 1000);
 
-  tyxo::ix::SpaceIndex space(indextest::SelectorCompiler());
+  tyxo::ix::SpaceIndex space(standIn ? indextest::SelectorCompiler() : tyxo::FormatIndexCompiler());
+  std::printf("index formats: %s\n", standIn ? "stand-in selectors" : "format language");
   if (space.SetFst(base + ".fst") != 0 || space.SetIndexAux(base + ".stw") != 0) {
     std::fprintf(stderr, "%s\n", space.LastError().c_str());
     return 1;
@@ -264,6 +277,6 @@ int main(int argc, char** argv) {
   if (space.UpdateIndexRange(source, 1, 9999999) != 0) std::fprintf(stderr, "%s\n", space.LastError().c_str());
   std::printf("range update of %d unchanged records: %.2f s\n", count, Ms(Clock::now() - t2) / 1000);
 
-  if (argc <= 2) std::filesystem::remove_all(folder);
+  if (!keepFolder) std::filesystem::remove_all(folder);
   return 0;
 }

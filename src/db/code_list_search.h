@@ -1,6 +1,5 @@
 #pragma once
-// The code-list search of the code pickers and leader lists. Its definition
-// (code_list_search.cpp.pending) joins the build with the engine's search operations.
+// The code-list search of the code pickers and leader lists.
 #include <string>
 #include <vector>
 

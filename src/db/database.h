@@ -14,9 +14,9 @@
 // (engine/status.h) unless told. A buffer passed with `size` holds size + 1 bytes: at most size
 // bytes of text and a terminating zero (a 32768-byte buffer is passed with size 32767).
 //
-// The format members are defined in database_format.cpp and the search and index members in
-// database_search.cpp, by the format and inverted-file modules; until those are part of the
-// build they are declared here only.
+// The format members are defined in database_format.cpp, the search and index members in
+// database_search.cpp. ApplyProcRules (the record rules) is declared only, until the record
+// rules are part of the build.
 #include <array>
 #include <memory>
 #include <string>
@@ -80,21 +80,31 @@ class CTyxoDatabase {
   int DeleteOccurrenceWithValue(int tag, const std::string& code, const std::string& value);
   int SortFields();
 
-  // Formats (database_format.cpp).
-  int SetFormat(const std::string& format);
-  int FormatToString(int unused, std::string& out);
+  // Formats (database_format.cpp), run on the current record, texts raw.
+  int SetFormat(const std::string& format);  // compiles: 0 or the format error code
+  int FormatToString(int unused, std::string& out);  // the output length, 0, or the error code
+  // Compiles and runs format: out the output and its length, "" and 0 for no output, or the
+  // error's message table text and -1.
   int EvalFormat(const std::string& format, std::string& out);
+  // Applies the procedure's output as field update commands: "" or the error's text (an empty
+  // procedure returns "" without running).
   std::string RunProcFormat(const std::string& procedure);
   int ApplyProcRules(const std::string& dbFolder);
 
-  // Search and index (database_search.cpp).
+  // Search and index (database_search.cpp). Search returns the hit count (0 on any failure).
   int Search(const std::string& expression);
+  // Hit i (1-based) of the last search of the space; 0 outside the result.
   int GetHitMfn(int i);
+  // The first term >= key (at most 30 characters of it), by a seek, a step on and a step back,
+  // so it lands on the term found, also when that is the last: its postings count.
   int SeekTerm(const std::string& key);
   std::string GetTerm();
-  int NextTerm();
+  int NextTerm();  // the postings count of the new term, or kEndOfDictionary
   int PrevTerm();
+  // Brings record mfn up to date in the inverted file of `name`, creating the file when absent.
   int IndexRecord(const std::string& name, int mfn);
+  // Writes name.fst with fstText when it does not exist, then names the index files, creating
+  // the inverted file when absent.
   int EnsureFst(const std::string& name, const std::string& fstText);
 
   // The character map of the GIZMOD= folder's "gizmod" database.

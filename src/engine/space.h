@@ -8,7 +8,7 @@
 // thread.
 //
 // Modules add their state as members: `format` (the compiled format) and `index` (the inverted
-// file, index definition and search state). The paths given for the index are kept here, also
+// file, index definition and search state), reached through space_members.h. The paths given for the index are kept here, also
 // when the files are absent, so that create calls can follow. A module reads the current record
 // as a tyxo::Record while it holds the space:
 //   auto space = tyxo::FindSpace(handle);           // application.h; null: no such space

@@ -10,6 +10,7 @@
 // size 32767).
 //
 // Paths are Windows-form paths or host paths, with or without ".mst" (any case).
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,8 @@
 struct TyxoControl {
   int nextMfn = 0;        // [1] the MFN the next new record gets
   int recordLocks = 0;    // [7] > 0 while any space or process holds a record lock on the database
-  int exclusiveLock = 0;  // [8] > 0 while the database's exclusive lock is held (MFN hand-out)
+  int exclusiveLock = 0;  // [8] > 0 while the database's exclusive lock is held (MFN hand-out,
+                          //     a full reindex)
 };
 
 // TyxoReadLeader, on slot 0.
@@ -65,12 +67,71 @@ int TyxoSetGizmo(int space, std::string_view path);
 // a file, "tyxo check --repair"), or what was noticed; "" when it had nothing to say.
 std::string TyxoLastMessage(int space);
 
-// Index paths of a space. The space keeps them, also when the files are absent.
-int TyxoSetFst(int space, std::string_view atPath);       // "@" + base of B.fst
-int TyxoSetIndexAux(int space, std::string_view atPath);  // "@" + base of B.stw
-// Non-zero when B.ix does not exist (it is never created here); "" closes.
+// Index files of a space, each named by the database's base path B (".mst" optional). The
+// companions take the real base name of B's master file when it exists (FDT21.MST has
+// FDT21.ix). The space keeps the paths, also when the files are absent.
+// Reads B.fst, the index definition (a missing file: none); negative when it is malformed or a
+// format of it does not compile (indexing then reports that status).
+int TyxoSetFst(int space, std::string_view atPath);       // "@" + B
+int TyxoSetIndexAux(int space, std::string_view atPath);  // "@" + B: the stop words of B.stw
+// Opens B.ix: 1 when it does not exist (it is never created here), else 0 (a file that exists
+// but cannot be opened is reported by the index operations and TyxoLastMessage); "" closes.
 int TyxoSetInvertedFile(int space, std::string_view path);
+// Creates the inverted file last named, or empties an existing one in place.
 int TyxoCreateInvertedFile(int space);
+
+// Formats. Compiles a format (or "@" + path: the file's contents) as the space's format: 0 or a
+// format error code (kFormatSyntax, kFormatUnknown, kTypeError, kFormatFile, kInternalError).
+// After a failed compile every run returns that code until a compile succeeds.
+int TyxoCompileFormat(int space, std::string_view text);
+// Runs the space's format on slot 0 into a buffer of size + 1 bytes: the output length (0: no
+// output), or a format error code with "" in the buffer. A space that never compiled outputs
+// nothing.
+int TyxoRunFormat(int space, char* buffer, int size);
+
+// Search. Header word 1 (header[1]) is the hit count; the other words are 0.
+using TyxoSearchHeader = std::array<int, 147>;
+// Evaluates a search expression on the inverted file and keeps its hits, the distinct MFNs
+// below the next MFN in ascending order: the hit count, or a negative status with no hits (a
+// syntax error, an empty expression, no inverted file). The previous hits are always replaced.
+int TyxoSearch(int space, std::string_view expression, TyxoSearchHeader& header);
+// Hits first..last (1-based, cut to the result) of the last search: how many were copied.
+int TyxoGetHitMfns(int space, int first, int last, std::vector<int>& mfns);
+
+// The dictionary walk. The term buffer holds a NUL-terminated term of at most 30 bytes; each
+// call writes the term it lands on back into it and returns that term's postings count, or
+// kEndOfDictionary (the buffer then keeps the term the move started from).
+using TyxoTermBuffer = std::array<char, 31>;
+// To the first term >= the key in the buffer (folded, at most 30 of its bytes used);
+// kEndOfDictionary (past the end) when there is none.
+int TyxoSeekTerm(int space, TyxoTermBuffer& term);
+// To the smallest term > the current one; kEndOfDictionary (past the end) when there is none.
+int TyxoNextTerm(int space, TyxoTermBuffer& term);
+// To the largest term < the current one, or from past the end to the last term;
+// kEndOfDictionary (before the first) when there is none.
+int TyxoPrevTerm(int space, TyxoTermBuffer& term);
+struct TyxoPosting {
+  int mfn = 0;
+  int id = 0;          // the line id of the index definition
+  int occurrence = 0;  // the output line of that definition line, from 1
+  int sequence = 0;    // the term's place in that line, from 1
+};
+// Postings first.. (1-based) of the current term, at most count, MFN order: how many.
+int TyxoGetPostings(int space, int first, int count, std::vector<TyxoPosting>& postings);
+
+// Index updates, from the records as stored in the master file (never from the slots).
+// Brings one record's postings up to date (a deleted record loses them all).
+int TyxoIndexRecord(int space, int mfn);
+// The same for from..to, skipping records whose content is unchanged since they were indexed
+// (every record counts as changed after the index definition or the character tables changed).
+int TyxoUpdateIndexRange(int space, int from, int to);
+// A range from 1 to at least the last MFN rebuilds the inverted file from the master file
+// (creating it when it is absent), holding the database's exclusive lock meanwhile; a smaller
+// range re-indexes those records whatever their content.
+int TyxoReindexRange(int space, int from, int to);
+// Steps of a rebuild that need no work here: 0.
+int TyxoReindexStepA(int space);
+int TyxoReindexStepB(int space);
 
 // Records. Reads fill the slot and return 0, kDeleted (content still loaded: an MFN handed out
 // but never written reads as an empty deleted record) or kLocked (locked by another space;

@@ -73,8 +73,9 @@ std::string Oem(const std::string& utf8) { return platform::AnsiToOem(platform::
 TEST_F(CliTest, HelpDocumentsEveryCommandAndTheTextForm) {
   const auto help = Run({"--help"});
   ASSERT_EQ(help.status, 0);
-  for (const char* word : {"create", "load", "dump", "check", "locks", "--repair", "--tagged", "--raw", "--force",
-                           "%deleted", "continues the previous field", "Windows-1252", "CP850", "# mfn"})
+  for (const char* word : {"create", "load", "dump", "check", "locks", "reindex", "search", "terms", "format",
+                           "--repair", "--tagged", "--raw", "--force", "%deleted", "continues the previous field",
+                           "Windows-1252", "CP850", "# mfn", "DB.fst", "postings", "result N"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   const auto one = Run({"help", "check"});
   EXPECT_EQ(one.status, 0);
@@ -96,6 +97,9 @@ TEST_F(CliTest, WrongUsageSaysWhatIsWrong) {
       {{"dump", db, "--colour"}, "unknown option --colour"},
       {{"dump", db, "--from"}, "option --from needs a value"},
       {{"dump", db, "--from", "x"}, "--from needs an MFN"},
+      {{"search", db}, "search takes a database and an expression"},
+      {{"terms", db, "KEY", "0"}, "the count must be a number above 0"},
+      {{"format", db, "first", "v1"}, "the MFN must be a number above 0"},
   };
   for (const auto& c : cases) {
     const auto r = Run(c.args);

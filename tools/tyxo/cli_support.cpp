@@ -89,6 +89,17 @@ int OpenDatabase(const std::string& path) {
   return space;
 }
 
+int OpenIndexedDatabase(const std::string& path) {
+  const int space = OpenDatabase(path);
+  if (space == 0) return 0;
+  if (TyxoSetInvertedFile(space, path) != 0) {
+    Fail(path + " has no inverted file; 'tyxo reindex' builds it from DB.fst");
+    TyxoDeleteSpace(space);
+    return 0;
+  }
+  return space;
+}
+
 long ParsePositive(const std::string& text) {
   if (text.empty() || text.size() > 9) return -1;
   long n = 0;

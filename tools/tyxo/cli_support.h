@@ -28,6 +28,8 @@ bool ParseArguments(const char* command, const std::vector<std::string>& args,
 
 // An engine space on an existing database: the space, or 0 with a message printed.
 int OpenDatabase(const std::string& path);
+// The same with its inverted file open: 0 with a message printed when DB.ix does not exist.
+int OpenIndexedDatabase(const std::string& path);
 // A decimal number > 0, or -1.
 long ParsePositive(const std::string& text);
 

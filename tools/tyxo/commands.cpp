@@ -4,7 +4,8 @@ namespace tyxocli {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> table = {
-      kCreateCommand, kLoadCommand, kDumpCommand, kCheckCommand, kLocksCommand,
+      kCreateCommand, kLoadCommand,   kDumpCommand,  kCheckCommand,  kReindexCommand,
+      kSearchCommand, kTermsCommand, kFormatCommand, kLocksCommand,
   };
   return table;
 }

@@ -23,5 +23,9 @@ extern const Command kLoadCommand;
 extern const Command kDumpCommand;
 extern const Command kCheckCommand;
 extern const Command kLocksCommand;
+extern const Command kReindexCommand;
+extern const Command kSearchCommand;
+extern const Command kTermsCommand;
+extern const Command kFormatCommand;
 
 }  // namespace tyxocli

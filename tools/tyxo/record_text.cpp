@@ -13,6 +13,8 @@ bool BlankLine(std::string_view line) {
   return true;
 }
 
+}  // namespace
+
 bool ToDatabase(std::string_view text, bool raw, std::string& out) {
   if (raw) {
     out.assign(text);
@@ -28,8 +30,6 @@ bool ToDatabase(std::string_view text, bool raw, std::string& out) {
 std::string FromDatabase(std::string_view text, bool raw) {
   return raw ? std::string(text) : platform::Win1252ToUtf8(platform::OemToAnsi(text));
 }
-
-}  // namespace
 
 bool ParseRecordText(std::string_view text, bool raw, std::vector<TextRecord>& out, std::string& error) {
   if (!raw && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);

@@ -26,6 +26,12 @@ struct TextRecord {
 // False with error "line N: ..." on the first bad line.
 bool ParseRecordText(std::string_view text, bool raw, std::vector<TextRecord>& out, std::string& error);
 
+// Text given on the command line or in a file (UTF-8) in the database code page: false when a
+// character has no place in Windows-1252 or is NUL. With raw the bytes stay as they are.
+bool ToDatabase(std::string_view text, bool raw, std::string& out);
+// Database text as UTF-8 (raw: unchanged).
+std::string FromDatabase(std::string_view text, bool raw);
+
 // One record in the form above, ending with a blank line. False with error when its content
 // cannot be written in this form (a line break other than CR LF).
 bool FormatRecordText(const tyxo::Record& record, bool raw, std::string& out, std::string& error);

@@ -1,8 +1,4 @@
-// Waits for TyxoSearch and TyxoGetHitMfns in engine/tyxo.h; then renamed to .cpp, together with
-// tests/db/code_list_search_test.cpp.pending.
 #include "db/code_list_search.h"
-
-#include <array>
 
 #include "db/code_list.h"
 #include "db/definition_space.h"
@@ -13,13 +9,12 @@ std::vector<std::string> SearchCodeList(const std::string& expression, const std
   DefinitionSpace space;
   if (!space.OpenMaster(database)) return out;
   space.OpenIndex(database);
-  std::array<int, 147> header{};
-  TyxoSearch(space.Handle(), expression, header.data());
+  TyxoSearchHeader header{};
+  TyxoSearch(space.Handle(), expression, header);
   int hits = header[1];
   if (hits <= 0) return out;
-  std::vector<int> mfns(static_cast<size_t>(hits));
-  int got = TyxoGetHitMfns(space.Handle(), 0, 1, hits, mfns.data());
-  mfns.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  std::vector<int> mfns;
+  if (TyxoGetHitMfns(space.Handle(), 1, hits, mfns) < 0) mfns.clear();
   for (int mfn : mfns) {
     space.Read(mfn);
     out.push_back(CodeListLine(space.Current(), descField));
