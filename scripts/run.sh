@@ -9,6 +9,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" = "" ];
   echo "or in a virtual display with: xvfb-run bash scripts/run.sh" >&2
   exit 1
 fi
+root=$(pwd)
 install=build/install
 if [ -d "$install" ]; then cd "$install"; fi
-exec "$OLDPWD/build/src/main/quorvel" "$@"
+exec "$root/build/src/main/quorvel" "$@"

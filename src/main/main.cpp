@@ -1,17 +1,25 @@
 // Quorvel: the program's entry point.
 #include <QApplication>
-#include <QLabel>
+#include <string>
+#include <vector>
 
+#include "app/quorvel_app.h"
 #include "platform/prompts.h"
 #include "ui/qt_prompts.h"
+#include "ui/text.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QApplication qapp(argc, argv);
   ui::QtPrompts prompts;
   platform::SetPrompts(&prompts);
-  QLabel label("Quorvel");
-  label.setWindowTitle("QUORVEL");
-  label.resize(640, 480);
-  label.show();
-  return app.exec();
+  int code = 0;
+  {
+    CQuorvelApp app;
+    std::vector<std::string> args;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));
+    if (app.InitInstance(args)) code = qapp.exec();
+  }
+  platform::SetPrompts(nullptr);
+  return code;
 }

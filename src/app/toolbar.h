@@ -1,0 +1,13 @@
+#pragma once
+// Toolbar 128: its buttons in order (command id 0 is a separator) and their icons.
+#include <QIcon>
+#include <span>
+
+struct ToolbarButton {
+  int commandId;
+  const char* tip;
+};
+
+std::span<const ToolbarButton> ToolbarButtons();
+// The icon of a button, from the program's resources (res/toolbar/<id>.png).
+QIcon ToolbarIcon(int commandId);
