@@ -46,11 +46,6 @@ struct RecordViewHooks {
   std::function<void(CQuorvelView&)> saveRecord;
   std::function<void(CQuorvelView&)> startImportedRecord;
   std::function<std::string(CQuorvelView&, bool batch, bool autonumber)> saveRecordQuiet;
-
-  // The document's close: the search window bound to the view closes, and the menu is rebuilt
-  // after the window has gone. Absent: nothing.
-  std::function<void(CQuorvelView&)> closeBoundSearchDocument;
-  std::function<void()> rebuildMenu;
 };
 
 // The process-wide hooks.

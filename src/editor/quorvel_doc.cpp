@@ -1,7 +1,9 @@
 #include "editor/quorvel_doc.h"
 
+#include "app/main_frame.h"
+#include "app/message_table_load.h"
+#include "app/quorvel_app.h"
 #include "editor/quorvel_view.h"
-#include "editor/view_hooks.h"
 #include "ui/command_ids.h"
 
 CQuorvelDoc::CQuorvelDoc() { OnCommand(ui::cmd::kCloseDatabase, [this] { OnFileClose(); }); }
@@ -12,12 +14,20 @@ bool CQuorvelDoc::SaveModified() {
   CQuorvelView* view = RecordView();
   if (!view) return true;
   if (!view->CloseDatabase()) return false;
-  if (ViewHooks().closeBoundSearchDocument) ViewHooks().closeBoundSearchDocument(*view);
+  CloseBoundSearchDocument(*view);
   return true;
 }
 
+void CQuorvelDoc::CloseBoundSearchDocument(CQuorvelView& view) {
+  CQuorvelApp* app = TheApp();
+  if (!app || !app->MainFrame() || app->MainFrame()->boundEditorView != &view) return;
+  std::vector<CDocument*> searches = app->SearchTemplate().Documents();
+  if (!searches.empty()) app->SearchTemplate().CloseDocument(searches.front());
+}
+
 void CQuorvelDoc::OnCloseDocument() {
-  if (ViewHooks().rebuildMenu) ViewHooks().rebuildMenu();
+  CQuorvelApp* app = TheApp();
+  if (app && app->MainFrame()) BuildMainMenu(*app->MainFrame(), app->CurrentMenuDatabase());
 }
 
 void CQuorvelDoc::OnFileClose() {

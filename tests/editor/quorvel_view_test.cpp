@@ -439,16 +439,13 @@ TEST(RecordView, ClosingTheDocument) {
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
   CDocument* doc = view->Document();
-  int menus = 0;
-  ViewHooks().rebuildMenu = [&] { ++menus; };
   ViewHooks().closeDatabase = [](CQuorvelView&) { return false; };
   EXPECT_FALSE(cat.Template().CloseDocument(doc));
   EXPECT_EQ(cat.Template().Documents().size(), 1u);
-  EXPECT_EQ(menus, 0);
+  EXPECT_EQ(cat.Template().FrameOf(doc)->View(), view);
   ViewHooks().closeDatabase = nullptr;
   doc->RunCommand(ui::cmd::kCloseDatabase);
   EXPECT_TRUE(cat.Template().Documents().empty());
-  EXPECT_EQ(menus, 1);
   // The lock on MFN 1 went with the database.
   CTyxoDatabase other;
   other.Open("C:\\cat\\biblio\\biblio");

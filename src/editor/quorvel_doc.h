@@ -19,6 +19,8 @@ class CQuorvelDoc : public CDocument {
   void OnCloseDocument() override;
   // File > Close (command 32779).
   void OnFileClose();
+  // Closes the search window when it is bound to the view.
+  static void CloseBoundSearchDocument(CQuorvelView& view);
 };
 
 // The record editor's MDI window: enables Delete Record (32796) for a record that is not
