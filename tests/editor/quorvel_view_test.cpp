@@ -4,6 +4,7 @@
 // validation on leaving a row, the expansion glyph and the change log's "Opened" line.
 #include <gtest/gtest.h>
 
+#include <QTabBar>
 #include <QTest>
 #include <algorithm>
 
@@ -115,6 +116,31 @@ TEST(RecordView, WorksheetListOrder) {
   std::vector<std::string> items;
   for (int i = 0; i < list->GetCount(); ++i) items.push_back(list->GetLBText(i));
   EXPECT_EQ(items, (std::vector<std::string>{"(no worksheet)", "BOOKS", "BRIEF", "MUSIC"}));
+
+  // The cataloguer's choice in the list applies the worksheet: BRIEF's labels and default tabs.
+  list->setCurrentIndex(2);
+  emit list->activated(2);
+  EXPECT_EQ(view->WorksheetIndex(), 2);
+  EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
+  ChooseTab(*view, 2);
+  EXPECT_EQ(GridLines(view->Grid()), (std::vector<std::string>{"245|Brief title|10^aMoby Dick :^bor the whale /^cHerman Melville."}));
+}
+
+// Clicks on the grid and the tabs reach the view: a tab click shows its rows, a click on a
+// "±" expands the field.
+TEST(RecordView, MouseClicksOnTabsAndGrid) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(cat.window.get()));
+  QTabBar* bar = view->Form().Tabs()->TabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowsWithTag(*view, "245") == 1; }));
+  CMarcFieldGrid& g = view->Grid();
+  ASSERT_EQ(g.TextMatrix(1, kColTag), "245");
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(1, kColGlyph).center());
+  EXPECT_TRUE(view->ExpansionActive());
+  EXPECT_EQ(g.TextMatrix(2, kColTag), "   $a");
 }
 
 // The glyphs and colours of the rows under each tab.

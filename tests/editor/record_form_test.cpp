@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QTabBar>
+#include <QTest>
 
 #include "editor/tab_ctrl.h"
 #include "editor/view_layout.h"
@@ -76,6 +78,22 @@ TEST(RecordForm, NavigationButtonsSendTheirCommand) {
   QObject::connect(&form, &CRecordForm::Command, [&](int id) { sent.push_back(id); });
   for (int id : {32773, 32772, 32771, 32774}) form.Control<QAbstractButton>(id)->click();
   EXPECT_EQ(sent, (std::vector<int>{32773, 32772, 32771, 32774}));
+}
+
+// The click is reported once the selection has moved to the clicked tab.
+TEST(TabCtrl, ClickComesAfterTheSelection) {
+  CTabCtrl tabs;
+  tabs.resize(400, 200);
+  tabs.InsertItem(0, "Second");
+  tabs.InsertItem(0, "First");
+  tabs.SetCurFocus(0);
+  tabs.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+  std::vector<int> focusAtClick;
+  QObject::connect(&tabs, &CTabCtrl::Click, [&] { focusAtClick.push_back(tabs.CurFocus()); });
+  QTest::mouseClick(tabs.TabBar(), Qt::LeftButton, {}, tabs.TabBar()->tabRect(1).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !focusAtClick.empty(); }));
+  EXPECT_EQ(focusAtClick, std::vector<int>{1});
 }
 
 TEST(TabCtrl, InsertAtFrontAndFocus) {
