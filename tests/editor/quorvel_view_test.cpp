@@ -4,10 +4,12 @@
 // validation on leaving a row, the expansion glyph and the change log's "Opened" line.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
 
+#include "app/save_record_dlg.h"
 #include "catalog_fixture.h"
 #include "editor/marc_field_grid.h"
 #include "editor/mfn_edit.h"
@@ -513,4 +515,39 @@ TEST(RecordView, DemoCatalogueOpensOnItsFirstRecord) {
   EXPECT_EQ(rows[0], "100|Author|1#^aM\xE1rquez Ribera, Elena,^d1961-^eauthor.");
   EXPECT_EQ(rows[1], "245|Title|13^aLa casa de las buganvillas :^bnovela /^cElena M\xE1rquez Ribera.");
   EXPECT_EQ(cat.LogText(), "[CAT01];[DEMO];[Opened];[1];20261218 093005\r\n");
+}
+
+// Changing the worksheet while a created record is unsaved asks first: stay puts the list back
+// and changes nothing; discard releases the lock, shows the record again and applies the choice.
+TEST(RecordView, WorksheetChangeWithAnUnsavedNewRecord) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  std::vector<int> shown;
+  ViewHooks().goToRecord = [&](CQuorvelView&, int mfn) { shown.push_back(mfn); };
+  auto answer = [](int button) {
+    return [button](platform::ModalDialog& dialog) {
+      auto& prompt = static_cast<CSaveRecordDlg&>(dialog);
+      prompt.InitDialog();
+      if (button) prompt.Control<QPushButton>(button)->click();
+      return prompt.GetResult() == CSaveRecordDlg::kStay ? platform::IDCANCEL : platform::IDNO;
+    };
+  };
+  CSortedCombo* list = view->Form().WorksheetList();
+  view->SetNewRecord(true);
+  view->SetChangeLogged(true);
+  prompts.ExpectDialog("CSaveRecordDlg", answer(0));
+  ChooseWorksheet(*view, "BRIEF");
+  EXPECT_EQ(list->GetCurSel(), 0);
+  EXPECT_EQ(view->WorksheetIndex(), 0);
+  EXPECT_FALSE(view->ChangeLogged());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(view->Form().Tabs()->ItemCount(), 3);  // still BOOKS
+
+  prompts.ExpectDialog("CSaveRecordDlg", answer(CSaveRecordDlg::kNo));
+  ChooseWorksheet(*view, "BRIEF");
+  EXPECT_TRUE(prompts.AllConsumed());
+  EXPECT_EQ(shown, std::vector<int>{1});
+  EXPECT_EQ(view->WorksheetIndex(), 2);
+  EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
 }
