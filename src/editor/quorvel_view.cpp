@@ -32,7 +32,11 @@ constexpr int kAskBuildDefinitions = 111;
 constexpr int kWorksheetCaptionText = 170;
 constexpr int kIndicator1CaptionText = 521;
 constexpr int kIndicator2CaptionText = 522;
+constexpr int kNoWorksheetText = 351;
+constexpr int kModelText = 211;
+constexpr int kDeletedHelpText = 106;
 constexpr std::uint32_t kLeaderLabelBack = 0xD6F1F1;
+constexpr std::uint32_t kModelBack = 0xEFE5E5;
 constexpr const char* kNoDefinitionEditor =
     "The field definition editor is not available in this version of Quorvel, so the field "
     "definition table of this database cannot be built here. The window stays empty.";
@@ -300,6 +304,27 @@ void CQuorvelView::OnActivateView(bool active) {
 void CQuorvelView::RepaintRows() {
   BuildRows();
   PaintRows(0, 0);
+}
+
+void CQuorvelView::Recaption(const std::string& oldNoWorksheet) {
+  form_->CaptionBox()->SetWindowText(Msg(kWorksheetCaptionText));
+  if (model_) {
+    form_->ModelIndicator()->SetBackColor(kModelBack);
+    form_->ModelIndicator()->SetWindowText(Msg(kModelText));
+  }
+  CSortedCombo* list = form_->WorksheetList();
+  const int selected = list->GetCurSel();
+  for (int i = 0; i < list->GetCount(); ++i) {
+    if (list->GetLBText(i) != oldNoWorksheet) continue;
+    const std::string now = Msg(kNoWorksheetText);
+    list->setItemText(i, ui::ToQt(now));
+    if (i < static_cast<int>(worksheetItems_.size())) worksheetItems_[static_cast<size_t>(i)] = now;
+    break;
+  }
+  list->SetCurSel(selected);
+  form_->Indicator1Caption()->setText(ui::ToQt(Msg(kIndicator1CaptionText)));
+  form_->Indicator2Caption()->setText(ui::ToQt(Msg(kIndicator2CaptionText)));
+  if (deleted_) form_->HelpLine()->SetTextMatrix(0, 0, Msg(kDeletedHelpText));
 }
 
 void CQuorvelView::SetWindowTitleForView() {

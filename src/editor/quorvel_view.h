@@ -51,6 +51,7 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void OnActivateView(bool active) override;
   void RepaintRows() override;
   QSize sizeHint() const override;
+  void Recaption(const std::string& oldNoWorksheet) override;
 
   // IActiveRecordView
   bool ChangeLogged() const override { return changeLogged_; }

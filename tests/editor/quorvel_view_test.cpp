@@ -4,6 +4,7 @@
 // validation on leaving a row, the expansion glyph and the change log's "Opened" line.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -550,4 +551,23 @@ TEST(RecordView, WorksheetChangeWithAnUnsavedNewRecord) {
   EXPECT_EQ(shown, std::vector<int>{1});
   EXPECT_EQ(view->WorksheetIndex(), 2);
   EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
+}
+
+// A language change re-captions the view; the entry for no worksheet keeps its place.
+TEST(RecordView, Recaption) {
+  Catalog cat("1006 a\n245 10^aWithdrawn\n%deleted\n");
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  CSortedCombo* list = view->Form().WorksheetList();
+  list->SetCurSel(2);
+  Messages().SetText(351, "(ninguna)");
+  Messages().SetText(170, "Hoja:");
+  Messages().SetText(106, "Registro borrado.");
+  Messages().SetText(521, "Primer indicador");
+  view->Recaption("(no worksheet)");
+  EXPECT_EQ(list->GetLBText(0), "(ninguna)");
+  EXPECT_EQ(list->GetCurSel(), 2);
+  EXPECT_EQ(view->Form().CaptionBox()->WindowText(), "Hoja:");
+  EXPECT_EQ(view->Form().Indicator1Caption()->text().toStdString(), "Primer indicador");
+  EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "Registro borrado.");
 }
