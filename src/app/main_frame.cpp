@@ -299,39 +299,27 @@ void CMainFrame::ArrangeIcons() {
 void CMainFrame::CascadeWindows() { mdiArea_->cascadeSubWindows(); }
 
 namespace {
-std::vector<QMdiSubWindow*> TileableWindows(QMdiArea* area) {
+// Splits the area among the visible windows: one above the other (each the full width) or side by
+// side (each the full height).
+void Tile(QMdiArea* area, bool aboveEachOther) {
   std::vector<QMdiSubWindow*> windows;
-  for (QMdiSubWindow* window : area->subWindowList()) {
+  for (QMdiSubWindow* window : area->subWindowList())
     if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  if (windows.empty()) return;
+  const QSize size = area->viewport()->size();
+  const int n = static_cast<int>(windows.size());
+  const int extent = aboveEachOther ? size.height() : size.width();
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
+    if (window->isMaximized()) window->showNormal();
+    const int from = extent * i / n, length = extent * (i + 1) / n - from;
+    if (aboveEachOther)
+      window->setGeometry(0, from, size.width(), length);
+    else
+      window->setGeometry(from, 0, length, size.height());
   }
-  return windows;
 }
 }  // namespace
 
-// One above the other, each the full width.
-void CMainFrame::TileHorizontally() {
-  auto windows = TileableWindows(mdiArea_);
-  if (windows.empty()) return;
-  QSize area = mdiArea_->viewport()->size();
-  int n = static_cast<int>(windows.size());
-  for (int i = 0; i < n; ++i) {
-    QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
-    if (window->isMaximized()) window->showNormal();
-    int top = area.height() * i / n;
-    window->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
-  }
-}
-
-// Side by side, each the full height.
-void CMainFrame::TileVertically() {
-  auto windows = TileableWindows(mdiArea_);
-  if (windows.empty()) return;
-  QSize area = mdiArea_->viewport()->size();
-  int n = static_cast<int>(windows.size());
-  for (int i = 0; i < n; ++i) {
-    QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
-    if (window->isMaximized()) window->showNormal();
-    int left = area.width() * i / n;
-    window->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
-  }
-}
+void CMainFrame::TileHorizontally() { Tile(mdiArea_, true); }
+void CMainFrame::TileVertically() { Tile(mdiArea_, false); }

@@ -15,8 +15,7 @@
 // bytes of text and a terminating zero (a 32768-byte buffer is passed with size 32767).
 //
 // The format members are defined in database_format.cpp, the search and index members in
-// database_search.cpp. ApplyProcRules (the record rules) is declared only, until the record
-// rules are part of the build.
+// database_search.cpp, the record rules in database_rules.cpp.
 #include <array>
 #include <memory>
 #include <string>
@@ -89,7 +88,20 @@ class CTyxoDatabase {
   // Applies the procedure's output as field update commands: "" or the error's text (an empty
   // procedure returns "" without running).
   std::string RunProcFormat(const std::string& procedure);
+
+  // Record rules (database_rules.cpp): the rules of dbFolder + "quorvel\proc.cnf" (the folder
+  // ends with its separator) applied in file order to the current record, then the fields put in
+  // tag order, also when there is no rule file; 0. Everything stays in the database code page;
+  // fields are read whole and changed through the engine's structured field operations only.
   int ApplyProcRules(const std::string& dbFolder);
+  // One line of the rule file (proc_rules.h); a line that is no rule does nothing.
+  void ApplyProcRule(const std::string& line);
+  // The operators on the target tag; a format error of the last two changes nothing.
+  void RuleUnion(int target, const std::string& tagList);
+  void RuleFirstOf(int target, const std::string& tagList);
+  void RuleRestOf(int target, const std::string& tagList);
+  void RuleFieldReplace(int target, const std::string& format);
+  void RuleAddSubfield(int target, const std::string& arguments);  // code "," format
 
   // Search and index (database_search.cpp). Search returns the hit count (0 on any failure).
   int Search(const std::string& expression);

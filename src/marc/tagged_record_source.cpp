@@ -1,34 +1,13 @@
 #include "marc/tagged_record_source.h"
 
+#include "engine/tagged_text.h"
+
 #include <algorithm>
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
 
 std::optional<tyxo::Record> ParseTaggedRecordText(std::string_view text) {
   tyxo::Record record;
-  std::size_t i = 0;
-  for (;;) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i == text.size()) return record;
-    if (text[i] != '<') return std::nullopt;
-    const std::size_t tagStart = ++i;
-    long tag = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - tagStart < 6) tag = tag * 10 + (text[i++] - '0');
-    if (i == tagStart || i == text.size() || text[i] != '>' || tag < 1 || tag > 65535) return std::nullopt;
-    const std::string_view tagText = text.substr(tagStart, i - tagStart);
-    const std::size_t contentStart = ++i;
-    const std::string closing = "</" + std::string(tagText) + ">";
-    const std::size_t end = text.find(closing, contentStart);
-    if (end == std::string_view::npos) return std::nullopt;
-    const std::string_view content = text.substr(contentStart, end - contentStart);
-    if (content.find('\0') != std::string_view::npos) return std::nullopt;
-    record.fields.push_back({static_cast<int>(tag), std::string(content)});
-    i = end + closing.size();
-  }
+  if (tyxo::ParseTaggedText(text, record.fields) != 0) return std::nullopt;
+  return record;
 }
 
 TaggedRecordSource::TaggedRecordSource(tyxo::Record record, std::size_t dumpCapacity)
@@ -40,17 +19,7 @@ void TaggedRecordSource::SortFields() {
 }
 
 std::optional<std::string> TaggedRecordSource::Dump() {
-  std::string out;
-  for (const auto& f : record_.fields) {
-    const std::string tag = std::to_string(f.tag);
-    out += '<';
-    out += tag;
-    out += '>';
-    out += f.data;
-    out += "</";
-    out += tag;
-    out += '>';
-  }
+  std::string out = tyxo::DumpTaggedText(record_);
   if (out.size() > dumpCapacity_) return std::nullopt;
   return out;
 }
