@@ -43,13 +43,6 @@ constexpr const char* kNoDefinitionEditor =
 
 std::uint32_t MenuColour() { return ui::FromQColor(QApplication::palette().color(QPalette::Button)); }
 
-// The computer name as a 50-byte buffer holds it.
-std::string ComputerName50() {
-  std::string name = platform::ComputerName();
-  if (name.size() > 49) name.resize(49);
-  return name;
-}
-
 }  // namespace
 
 CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent) : CView(document, parent), form_(new CRecordForm(this)) {
@@ -81,10 +74,7 @@ CMarcFieldGrid& CQuorvelView::Grid() { return *form_->FieldGrid(); }
 CMSFlexGrid* CQuorvelView::HelpLineGrid() { return form_->HelpLine(); }
 CMSFlexGrid* CQuorvelView::FieldGrid() { return form_->FieldGrid(); }
 
-void CQuorvelView::QueueChangeLogEntry(const std::string& action) {
-  entry_ = change_log::MakeEntry(dbName_, action, currentMfn_, platform::Now());
-  pending_.push_back(entry_);
-}
+void CQuorvelView::QueueChangeLogEntry(const std::string& action) { changeLog_.Queue(dbName_, action, currentMfn_); }
 
 // ---- opening ----
 
@@ -100,7 +90,7 @@ void CQuorvelView::OnInitialUpdate() {
   Grid().SetRows(1);
 
   deleted_ = false;
-  pending_.clear();
+  changeLog_.Clear();
   changeLogged_ = false;
   defaultTabs_ = true;
   model_ = false;
@@ -285,9 +275,8 @@ void CQuorvelView::ShowNoDatabase() {
 }
 
 void CQuorvelView::WriteOpenedLine() {
-  const std::string computer = ComputerName50();
-  entry_ = change_log::MakeEntry(dbName_, "Opened", currentMfn_, platform::Now());
-  change_log::Append(Config().key939, computer, {entry_});
+  // A log that cannot be opened only loses this line; the opening goes on.
+  change_log::WriteNow(Config().key939, dbName_, "Opened", currentMfn_);
 }
 
 // ---- window ----

@@ -29,7 +29,7 @@
 #include "db/pft21_record.h"
 #include "db/worksheet.h"
 #include "editor/active_record_view.h"
-#include "editor/change_log.h"
+#include "editor/change_log_queue.h"
 #include "editor/fixed_field_codes.h"
 #include "editor/grid_rows.h"
 #include "editor/tab_groups.h"
@@ -121,7 +121,7 @@ class CQuorvelView : public CView, public IActiveRecordView {
   const std::vector<TabGroup>& TabGroups() const { return tabGroups_; }
   FixedFieldCodes& FixedCodes() { return fixedCodes_; }
   const std::vector<KeyMfn>& StoredFormats() const { return storedFormats_; }
-  std::vector<ChangeLogEntry>& PendingChangeLog() { return pending_; }
+  ChangeLogQueue& PendingChangeLog() { return changeLog_; }
   CRecordForm& Form() { return *form_; }
   CMarcFieldGrid& Grid();
 
@@ -208,8 +208,7 @@ class CQuorvelView : public CView, public IActiveRecordView {
   std::string startProc_, endProc_, validation_;
   FixedFieldCodes fixedCodes_;
   std::vector<KeyMfn> storedFormats_;
-  ChangeLogEntry entry_;
-  std::vector<ChangeLogEntry> pending_;
+  ChangeLogQueue changeLog_;  // the entry under construction and the pending queue
 
   // State.
   int currentMfn_ = 1;
