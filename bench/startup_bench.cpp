@@ -18,6 +18,7 @@
 
 #include "app/main_frame.h"
 #include "app/quorvel_app.h"
+#include "editor/quorvel_doc.h"
 
 int main(int argc, char** argv) {
   QElapsedTimer clock;
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   double appReady = clock.nsecsElapsed() / 1e6;
   CQuorvelApp app;
+  InstallRecordEditor(app.RecordTemplate());
   if (!app.InitInstance()) {
     std::fprintf(stderr, "start-up ended without a window\n");
     return 1;

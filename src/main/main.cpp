@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/quorvel_app.h"
+#include "editor/quorvel_doc.h"
 #include "platform/prompts.h"
 #include "ui/qt_prompts.h"
 #include "ui/text.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     CQuorvelApp app;
+    InstallRecordEditor(app.RecordTemplate());
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));

@@ -1,0 +1,52 @@
+#include "editor/quorvel_doc.h"
+
+#include "app/main_frame.h"
+#include "app/message_table_load.h"
+#include "app/quorvel_app.h"
+#include "editor/quorvel_view.h"
+#include "ui/command_ids.h"
+
+CQuorvelDoc::CQuorvelDoc() { OnCommand(ui::cmd::kCloseDatabase, [this] { OnFileClose(); }); }
+
+CQuorvelView* CQuorvelDoc::RecordView() const { return qobject_cast<CQuorvelView*>(View()); }
+
+bool CQuorvelDoc::SaveModified() {
+  CQuorvelView* view = RecordView();
+  if (!view) return true;
+  if (!view->CloseDatabase()) return false;
+  CloseBoundSearchDocument(*view);
+  return true;
+}
+
+void CQuorvelDoc::CloseBoundSearchDocument(CQuorvelView& view) {
+  CQuorvelApp* app = TheApp();
+  if (!app || !app->MainFrame() || app->MainFrame()->boundEditorView != &view) return;
+  std::vector<CDocument*> searches = app->SearchTemplate().Documents();
+  if (!searches.empty()) app->SearchTemplate().CloseDocument(searches.front());
+}
+
+void CQuorvelDoc::OnCloseDocument() {
+  CQuorvelApp* app = TheApp();
+  if (app && app->MainFrame()) BuildMainMenu(*app->MainFrame(), app->CurrentMenuDatabase());
+}
+
+void CQuorvelDoc::OnFileClose() {
+  if (Template()) Template()->CloseDocument(this);
+}
+
+CRecordFrame::CRecordFrame(QWidget* parent) : CChildFrame(parent) {
+  OnUpdate(ui::cmd::kDeleteRecord, [this](ui::CmdUI& state) {
+    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(view->NotDeleted());
+  });
+  OnUpdate(ui::cmd::kUndeleteRecord, [this](ui::CmdUI& state) {
+    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->NotDeleted());
+  });
+}
+
+void InstallRecordEditor(CDocTemplate& recordTemplate) {
+  CDocTemplate::Factories f;
+  f.document = [] { return std::make_unique<CQuorvelDoc>(); };
+  f.view = [](CDocument* document) -> CView* { return new CQuorvelView(document); };
+  f.frame = [] { return new CRecordFrame; };
+  recordTemplate.SetFactories(std::move(f));
+}

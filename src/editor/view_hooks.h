@@ -1,0 +1,52 @@
+#pragma once
+// The points where the record view hands work to parts of the record editor and of other
+// subsystems that plug into it. Each is empty until its owner installs it; what the view does
+// without it is stated with each.
+//
+// The definition editors live in a subsystem that depends on the editor, so the view reaches
+// them only through these hooks. The others are filled by the record editor's own parts for the
+// leader panel and indicator lists, the glyph actions of the grid, automatic punctuation,
+// navigation and saving.
+#include <functional>
+#include <string>
+
+class CQuorvelView;
+
+struct RecordViewHooks {
+  // The field definition editor on the view's table (the menu command and the opening of a
+  // catalogue without fdt21.mst); returns platform::IDOK or IDCANCEL. Absent: the view tells the
+  // cataloguer that the editor is not available and stays empty.
+  std::function<int(CQuorvelView&)> editFieldDefinitions;
+
+  // Closes the view's database, offering first to save a modified record; false when the
+  // cataloguer chose to stay. Absent: the record's lock is released and the database closed.
+  std::function<bool(CQuorvelView&)> closeDatabase;
+
+  // Refills the leader panel for the working record and enables or disables it. Absent: the
+  // panel is left as it is.
+  std::function<void(CQuorvelView&)> showLeader;
+
+  // Refreshes the indicator lists for the clicked grid row (a field or subfield row). Absent:
+  // the lists are left as they are.
+  std::function<void(CQuorvelView&, int row)> refreshIndicators;
+
+  // The glyph actions of the grid other than the expansion: "?" (manual page), "%" (repeat),
+  // "=" (index-term lookup) and "<" (code list), for the grid's current row and column. Returns
+  // false when the action ended without doing anything, so that the previous row stays as it
+  // was. Absent: a click on those glyphs does nothing more than select the row.
+  std::function<bool(CQuorvelView&, char glyph)> glyphAction;
+
+  // Loads the punctuation rules of the DOTS= database into the field grid. Absent: no rules.
+  std::function<void(CQuorvelView&, const std::string& path)> loadPunctuation;
+
+  // Navigation and saving (see CQuorvelView::GoToRecord and the rest). Absent: GoToRecord,
+  // OnSaveRecord and StartImportedRecord do nothing; SaveRecordQuiet reports that the record
+  // was not saved.
+  std::function<void(CQuorvelView&, int mfn)> goToRecord;
+  std::function<void(CQuorvelView&)> saveRecord;
+  std::function<void(CQuorvelView&)> startImportedRecord;
+  std::function<std::string(CQuorvelView&, bool batch, bool autonumber)> saveRecordQuiet;
+};
+
+// The process-wide hooks.
+RecordViewHooks& ViewHooks();

@@ -1,0 +1,143 @@
+#include "catalog_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ui/text.h"
+
+namespace fixture {
+
+std::string TyxoTool() {
+  const char* bin = std::getenv("QUORVEL_BINARY_DIR");
+  return std::string(bin ? bin : ".") + "/tools/tyxo/tyxo";
+}
+
+void Tyxo(const std::vector<std::string>& args) {
+  QStringList list;
+  for (const std::string& a : args) list << QString::fromStdString(a);
+  QProcess p;
+  p.start(QString::fromStdString(TyxoTool()), list);
+  ASSERT_TRUE(p.waitForFinished(60000)) << "tyxo did not finish";
+  ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(p.exitCode(), 0) << "tyxo " << list.join(' ').toStdString() << ": "
+                             << p.readAllStandardError().toStdString();
+}
+
+void MakeDatabase(const testkit::TempFolder& tmp, const std::string& hostRelative, const std::string& text) {
+  const std::string path = tmp.Path() + "/" + hostRelative;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  Tyxo({"create", path});
+  if (!text.empty()) {
+    const std::string source = tmp.Write("sources/" + std::filesystem::path(path).filename().string() + ".txt", text);
+    Tyxo({"load", path, source});
+  }
+}
+
+void SetProfile(const std::string& name, const std::string& wkst) {
+  DatabaseProfile& p = DbProfile();
+  p = DatabaseProfile{};
+  p.name = name;
+  p.folder = "C:\\cat\\biblio\\";
+  p.LDR = 1000;
+  p.WKST = wkst;
+  Config().key939 = "C:\\log.txt";
+}
+
+void SetMessages() {
+  MessageTable& m = Messages();
+  m.Clear();
+  m.SetText(106, "This record is deleted.");
+  m.SetText(111, "Build the field definition table?");
+  m.SetText(170, "Worksheet:");
+  m.SetText(310, "Content");
+  m.SetText(311, "Name");
+  m.SetText(312, "Tag");
+  m.SetText(351, "(no worksheet)");
+  m.SetText(521, "First indicator");
+  m.SetText(522, "Second indicator");
+}
+
+Catalog::Catalog(const char* records, bool definitions) {
+  MakeDatabase(tmp, "c/cat/biblio/biblio", records);
+  if (definitions) {
+    MakeDatabase(tmp, "c/cat/biblio/quorvel/fdt21", kFdt21);
+    MakeDatabase(tmp, "c/cat/biblio/quorvel/fmt21", kFmt21);
+    MakeDatabase(tmp, "c/cat/biblio/quorvel/pft21", kPft21);
+  }
+  SetMessages();
+  SetProfile("BIBLIO");
+  SetUpWindow();
+}
+
+Catalog::Catalog(DemoSources) {
+  const char* src = std::getenv("QUORVEL_SOURCE_DIR");
+  const std::string data = std::string(src ? src : ".") + "/data/demo/";
+  const std::string base = tmp.Path() + "/c/cat/demo/";
+  std::filesystem::create_directories(base + "quorvel");
+  for (const auto& [db, source] : std::vector<std::pair<std::string, std::string>>{
+           {"demo", "records.txt"}, {"quorvel/fdt21", "fdt21.txt"}, {"quorvel/fmt21", "fmt21.txt"}, {"quorvel/pft21", "pft21.txt"}}) {
+    Tyxo({"create", base + db});
+    Tyxo({"load", base + db, data + source});
+  }
+  SetMessages();
+  SetProfile("DEMO", "BOOKS");
+  DbProfile().folder = "C:\\cat\\demo\\";
+  SetUpWindow();
+}
+
+void Catalog::SetUpWindow() {
+  platform::SetComputerName([] { return std::string("CAT01"); });
+  platform::SetClock([] {
+    platform::LocalTime t;
+    t.year = 2026;
+    t.month = 12;
+    t.day = 18;
+    t.hour = 9;
+    t.minute = 30;
+    t.second = 5;
+    return t;
+  });
+  window = std::make_unique<QMainWindow>();
+  area = new QMdiArea(window.get());
+  window->setCentralWidget(area);
+  window->resize(1100, 800);
+  window->show();
+  recordTemplate = std::make_unique<CDocTemplate>("record", CDocTemplate::Factories{});
+  InstallRecordEditor(*recordTemplate);
+  recordTemplate->SetMdiArea(area);
+}
+
+Catalog::~Catalog() {
+  recordTemplate.reset();
+  window.reset();
+  ViewHooks() = RecordViewHooks{};
+  SetActiveRecordView(nullptr);
+  platform::SetComputerName(nullptr);
+  platform::SetClock(nullptr);
+  DbProfile() = DatabaseProfile{};
+}
+
+std::string Catalog::LogText() const {
+  return HostExists("c/log.txt") ? tmp.Read("c/log.txt") : std::string();
+}
+
+bool Catalog::HostExists(const std::string& relative) const {
+  return std::filesystem::exists(tmp.Path() + "/" + relative);
+}
+
+CQuorvelView* Catalog::Open() {
+  CDocument* doc = recordTemplate->OpenDocumentFile("C:\\data\\biblio.par");
+  if (!doc) return nullptr;
+  return qobject_cast<CQuorvelView*>(doc->View());
+}
+
+std::vector<std::string> GridLines(CMSFlexGrid& grid) {
+  std::vector<std::string> lines;
+  for (int r = 1; r < grid.Rows(); ++r)
+    lines.push_back(grid.TextMatrix(r, 3) + "|" + grid.TextMatrix(r, 4) + "|" + grid.TextMatrix(r, 5));
+  return lines;
+}
+
+}  // namespace fixture
