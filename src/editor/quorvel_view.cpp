@@ -61,6 +61,7 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent) : CView(documen
   connect(&Grid(), &CMSFlexGrid::Click, this, [this] { OnClickWorksheetGrid(); });
   connect(qApp, &QApplication::focusChanged, this, &CQuorvelView::OnFocusChanged);
 
+  OnCommand(ui::cmd::kSaveRecord, [this] { OnSaveRecord(); });
   OnCommand(ui::cmd::kEditCopy, [this] { OnEditCopy(); });
   OnCommand(ui::cmd::kEditCut, [this] { OnEditCut(); });
   OnCommand(ui::cmd::kEditPaste, [this] { OnEditPaste(); });
