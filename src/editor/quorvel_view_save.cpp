@@ -42,7 +42,7 @@ int TagOf(const std::string& text) {
 }  // namespace
 
 std::string CQuorvelView::MissingMandatoryFields() {
-  if (worksheetIndex_ == 0) return {};
+  if (worksheetLines_.empty()) return {};  // no worksheet in use
   std::string list;
   for (const WorksheetEntry& line : worksheetLines_) {
     if (line.mandatory == 1 && db_.GetOccurrenceCount(TagOf(line.tagKey)) <= 0) list += line.tagKey + ", ";
