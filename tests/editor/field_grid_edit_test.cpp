@@ -191,3 +191,17 @@ TEST(FieldGridEdit, LiveFieldTextAndCyclingThroughSubfieldRows) {
   QTest::keyClick(&g, Qt::Key_Down);
   EXPECT_EQ(g.Row(), 2);
 }
+
+// Esc on a subfield row collapses its field once the deferral has run out.
+TEST(FieldGridEdit, EscOnASubfieldRowCollapsesTheField) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = OpenExpanded650(cat);
+  CMarcFieldGrid& g = view->Grid();
+  ASSERT_TRUE(view->ExpansionActive());
+  g.SetRow(3);
+  QTest::keyClick(&g, Qt::Key_Escape);
+  EXPECT_TRUE(view->ExpansionActive());
+  QTRY_VERIFY_WITH_TIMEOUT(!view->ExpansionActive(), 2000);
+  EXPECT_EQ(GridLines(g).size(), 3u);
+}

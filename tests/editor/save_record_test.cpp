@@ -13,6 +13,7 @@
 #include "editor/marc_field_grid.h"
 #include "editor/mfn_edit.h"
 #include "editor/record_form.h"
+#include "editor/sorted_combo.h"
 #include "platform/prompts.h"
 #include "ui/command_ids.h"
 
@@ -250,4 +251,36 @@ TEST(SaveRecord, GoToRecordRangeAndPrompt) {
   EXPECT_EQ(view->CurrentMfn(), 2);
   EXPECT_FALSE(view->Modified());
   EXPECT_TRUE(prompts.AllConsumed());
+}
+
+// Text left in the cell editor is not lost: moving the focus away commits it into the working
+// record, and Save commits an editor still open before it writes.
+TEST(SaveRecord, TextLeftInTheEditorIsCommitted) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  cat.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(cat.window.get()));
+  SetActiveRecordView(view);
+  CMarcFieldGrid& g = view->Grid();
+  auto typeInto = [&](const char* text) {
+    g.SetRow(1);
+    g.SetCol(kColContent);
+    short key = 13;
+    g.BeginEdit(&key);
+    QTRY_VERIFY_WITH_TIMEOUT(g.CellEditor()->EditWidget()->hasFocus(), 2000);
+    QTest::keyClicks(g.CellEditor()->EditWidget(), text);
+  };
+  typeInto("LEFT1");
+  view->Form().WorksheetList()->setFocus();
+  QTRY_VERIFY_WITH_TIMEOUT(!g.CellEditor()->isVisible(), 2000);
+  std::vector<char> buffer(256, '\0');
+  view->Database().GetField(1, 0, 1, buffer.data(), 256);
+  EXPECT_STREQ(buffer.data(), "LEFT1");
+
+  typeInto("OPEN2");
+  ASSERT_TRUE(g.CellEditor()->isVisible());
+  view->RunCommand(ui::cmd::kSaveRecord);
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "OPEN2");
+  EXPECT_FALSE(view->Modified());
 }
