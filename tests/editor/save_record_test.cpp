@@ -284,3 +284,33 @@ TEST(SaveRecord, TextLeftInTheEditorIsCommitted) {
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "OPEN2");
   EXPECT_FALSE(view->Modified());
 }
+
+// A new record saved interactively takes the next control number and the MFN its write gave
+// it; saving it again takes no number, whatever the MFN box shows meanwhile.
+TEST(SaveRecord, NewRecordNumberedOnceAndKeptByItsMfn) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  DbProfile().AUTONUMBER = "C:\\counter.txt";
+  DbProfile().AUTOPREFIX = "ab%d";
+  ASSERT_TRUE(view->StartImportedRecord());
+  view->Database().AddField(1006, "a");
+  view->Database().AddField(245, "00^aNew");
+  view->SetModified(true);
+  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_EQ(view->CurrentMfn(), 5);
+  EXPECT_EQ(view->Form().MfnBox()->WindowText(), "5");
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
+  EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
+
+  view->Form().MfnBox()->SetWindowText("???");
+  view->Database().ReplaceOccurrence(245, 1, "00^aNewer");
+  view->SetModified(true);
+  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_EQ(view->CurrentMfn(), 5);
+  EXPECT_EQ(view->Database().GetLastMfn(), 5);
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 245), "00^aNewer");
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
+  EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
+  EXPECT_TRUE(prompts.Shown().empty());
+}
