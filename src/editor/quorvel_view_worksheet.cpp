@@ -57,7 +57,7 @@ void CQuorvelView::OnSelchangeWorksheet() {
           RunGridClickUnvalidated();
           return;
         }
-        GoToRecord(tab_groups::TagNumber(form_->MfnBox()->WindowText()));
+        GoToRecord(currentMfn_);
         break;
       case CSaveRecordDlg::kDiscard:
         db_.UnlockRecord();
