@@ -1,12 +1,451 @@
-#include "marc_field_grid.h"
+#include "editor/marc_field_grid.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "app/config.h"
+#include "db/message_table.h"
+#include "editor/grid_cell_edit.h"
+#include "editor/mfn_edit.h"
+#include "editor/quorvel_view.h"
+#include "editor/record_form.h"
+#include "editor/sorted_combo.h"
+#include "editor/view_hooks.h"
+#include "platform/prompts.h"
+
+namespace {
+
+using namespace grid_rows;
+
+constexpr int kDelimiterInFieldText = 371;
+constexpr int kDelimiterInSubfieldText = 372;
+constexpr int kEditorExtraHeight = 80;
+
+const FieldDef* FindDefinition(CQuorvelView& view, const std::string& tag) {
+  for (const FieldDef& d : view.Dictionary().Entries()) {
+    if (d.tag == tag) return &d;
+  }
+  return nullptr;
+}
+
+const SubfieldDef* FindSubfield(const FieldDef& def, char code) {
+  for (int i = 0; i < def.subfieldCount && i < kSubfieldSlots; ++i) {
+    const SubfieldDef& s = def.subfields[static_cast<size_t>(i)];
+    if (!s.code.empty() && s.code[0] == code) return &s;
+  }
+  return nullptr;
+}
+
+char CodeOfRow(const CMSFlexGrid& g, int row) {
+  const std::string tag = g.TextMatrix(row, kColTag);
+  return tag.empty() ? '\0' : tag.back();
+}
+
+int TagNumber(const std::string& tag) {
+  int n = 0;
+  for (char c : tag) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The text before the first "^" of a field text (its indicators), and its subfields whose codes
+// the definition does not list, in their order.
+std::string LeadingText(const std::string& text) { return text.substr(0, std::min(text.find('^'), text.size())); }
+
+std::string UndefinedSubfields(const std::string& text, const FieldDef* def) {
+  std::string kept;
+  for (size_t p = text.find('^'); p != std::string::npos;) {
+    size_t end = text.find('^', p + 1);
+    const std::string piece = text.substr(p, end == std::string::npos ? std::string::npos : end - p);
+    if (piece.size() >= 2 && !(def && FindSubfield(*def, piece[1]))) kept += piece;
+    p = end;
+  }
+  return kept;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char delimiter) {
+  std::vector<std::string> pieces(1);
+  for (char c : text) {
+    if (c == delimiter) {
+      pieces.emplace_back();
+    } else {
+      pieces.back() += c;
+    }
+  }
+  return pieces;
+}
+
+}  // namespace
 
 CMarcFieldGrid::CMarcFieldGrid(CGridCellEdit* editor, QWidget* parent) : CEditableGrid(editor, parent) {}
 
-void CMarcFieldGrid::OnDeferredEdit() { StopDeferredEditTimer(); }
-void CMarcFieldGrid::BeginEdit(short* /*key*/) {}
-bool CMarcFieldGrid::HandleKey(QKeyEvent* /*event*/) { return false; }
-void CMarcFieldGrid::NextRow() {}
-void CMarcFieldGrid::PrevRow() {}
-void CMarcFieldGrid::CommitEdit(const std::string& /*text*/) {}
-void CMarcFieldGrid::OnEditChanged() {}
-void CMarcFieldGrid::OnEditKillFocus() {}
+char CMarcFieldGrid::DelimiterChar() {
+  const std::string& key = Config().key8;
+  return key.empty() ? '%' : key[0];
+}
+
+int CMarcFieldGrid::FieldOccurrence(int row) const {
+  const std::string tag = TextMatrix(row, kColTag);
+  int occ = 1;
+  for (int r = row - 1; r >= 1; --r) {
+    if (IsSubfieldRow(*this, r)) continue;
+    if (TextMatrix(r, kColTag) != tag) break;
+    ++occ;
+  }
+  return occ;
+}
+
+int CMarcFieldGrid::SubfieldOccurrence(int row) const {
+  const char code = CodeOfRow(*this, row);
+  int occ = 1;
+  for (int r = row - 1; r >= 1 && IsSubfieldRow(*this, r); --r) {
+    if (CodeOfRow(*this, r) == code) ++occ;
+  }
+  return occ;
+}
+
+void CMarcFieldGrid::SetModifiedLook() {
+  view_->SetModified(true);
+  view_->Form().MfnBox()->SetBackColor(kMfnModified);
+}
+
+void CMarcFieldGrid::SelectRow(int row) {
+  SetRow(row);
+  SetCol(kColContent);
+}
+
+void CMarcFieldGrid::OnDeferredEdit() {
+  StopDeferredEditTimer();
+  if (!view_ || Row() == 0 || Col() != kColContent || view_->Deleted()) return;
+  const FieldDef* def = FindDefinition(*view_, TextMatrix(Row(), kColTag));
+  if (def && def->fixedLength != 0) {
+    // Fixed-length fields have their own editor; the row only becomes the highlighted one.
+    view_->SetHighlightedRow(Row());
+    view_->SetCurrentRow(Row());
+    return;
+  }
+  short key = 13;
+  BeginEdit(&key);
+}
+
+void CMarcFieldGrid::BeginEdit(short* key) {
+  if (!view_ || view_->Deleted()) return;
+  const int r = Row();
+  RowTable& rows = view_->Rows();
+  if (r < 1 || r > static_cast<int>(rows.size()) || rows[static_cast<size_t>(r - 1)].fixedLength != 0) return;
+
+  const SubfieldDef* sub = nullptr;
+  if (IsSubfieldRow(*this, r)) {
+    const int f = OwningFieldRow(*this, r);
+    if (const FieldDef* def = f > 0 ? FindDefinition(*view_, TextMatrix(f, kColTag)) : nullptr)
+      sub = FindSubfield(*def, CodeOfRow(*this, r));
+  } else if (const FieldDef* def = FindDefinition(*view_, TextMatrix(r, kColTag))) {
+    if (def->subfieldCount > 0) sub = &def->subfields[0];
+  }
+  const bool noType = sub && sub->options.find("notype:") != std::string::npos;
+  const std::string glyph = TextMatrix(r, kColGlyph);
+  const bool choice = glyph == GlyphOfKind(kKindCodeList).text || glyph == GlyphOfKind(kKindLookup).text;
+  const bool typing = glyph == GlyphOfKind(kKindTyped).text || (choice && !noType);
+
+  if (typing) SetScrollBars(kScrollNone);
+  if (r + 5 < Rows() && !RowIsVisible(r + 5)) {
+    SetTopRow(std::max(1, r - 10));
+  } else if (Rows() < r + 5 && r > 15) {
+    SetTopRow(std::max(1, r - 15));
+  }
+
+  if (typing) {
+    CGridCellEdit* editor = CellEditor();
+    editor->LoadText(TextMatrix(r, kColContent));
+    if (*key == 13) {
+      editor->SelectAll();
+    } else {
+      editor->ClearSelection();
+      editor->InsertTyped(std::string(1, static_cast<char>(*key)));
+    }
+    ShowCellEditor(kEditorExtraHeight);
+    return;
+  }
+  if (glyph == kExpandGlyph || (choice && noType)) {
+    SetCol(kColGlyph);
+    view_->OnClickWorksheetGrid();
+  }
+}
+
+bool CMarcFieldGrid::HandleKey(QKeyEvent* event) {
+  if (event->type() != QEvent::KeyPress || !view_) return false;
+  switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Down: NextRow(); return true;
+    case Qt::Key_Up: PrevRow(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: StartDeferredEdit(); return true;
+    case Qt::Key_Escape:
+      if (Row() > 0 && IsSubfieldRow(*this, Row())) {
+        SetRow(OwningFieldRow(*this, Row()));
+        SetCol(kColContent);
+        StartDeferredEdit();
+      }
+      return true;
+    case Qt::Key_F2: DeleteCurrentOccurrence(); return true;
+    case Qt::Key_F3:
+    case Qt::Key_F4: {
+      CSortedCombo* list = event->key() == Qt::Key_F3 ? view_->Form().Indicator1() : view_->Form().Indicator2();
+      if (list->count() > 0) {
+        list->setFocus(Qt::OtherFocusReason);
+        list->showPopup();
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void CMarcFieldGrid::NextRow() {
+  if (!view_ || view_->Deleted() || Rows() < 2) return;
+  const int r = Row();
+  int next = r + 1;
+  int previous = r;
+  if (r >= Rows() - 1 || (IsSubfieldRow(*this, r) && !IsSubfieldRow(*this, r + 1))) {
+    if (IsSubfieldRow(*this, r)) {
+      const int f = OwningFieldRow(*this, r);
+      next = f + 1;
+      previous = f;
+    } else {
+      next = r >= Rows() - 1 ? 1 : r + 1;
+    }
+  }
+  view_->SetPreviousRow(previous);
+  SelectRow(next);
+  view_->OnClickWorksheetGrid();
+  if (!RowIsVisible(next)) SetTopRow(next == 1 ? 1 : TopRow() + 1);
+}
+
+void CMarcFieldGrid::PrevRow() {
+  if (!view_ || view_->Deleted() || Rows() < 2) return;
+  const int r = Row();
+  int prev = r - 1;
+  int previous = r;
+  if (r <= 1) {
+    prev = Rows() - 1;
+  } else if (IsSubfieldRow(*this, r) && !IsSubfieldRow(*this, r - 1)) {
+    int last = r;
+    while (last + 1 < Rows() && IsSubfieldRow(*this, last + 1)) ++last;
+    prev = last;
+    previous = last + 1;
+  }
+  view_->SetPreviousRow(previous);
+  SelectRow(prev);
+  view_->SetValidateOnLeave(IsFieldRow(*this, prev));
+  view_->OnClickWorksheetGrid();
+  view_->SetValidateOnLeave(IsFieldRow(*this, prev));
+  if (!RowIsVisible(prev)) SetTopRow(prev == Rows() - 1 ? Rows() - 1 : std::max(1, TopRow() - 1));
+}
+
+void CMarcFieldGrid::OnEditChanged() {
+  if (!view_) return;
+  SetModifiedLook();
+  const std::string text = CellEditor()->Text();
+  view_->Form().ContentLength()->SetTextMatrix(0, 0, std::to_string(text.size()));
+  const int r = Row();
+  if (r > 0 && IsSubfieldRow(*this, r)) RebuildFieldValue(OwningFieldRow(*this, r), r, text);
+}
+
+void CMarcFieldGrid::OnEditKillFocus() {
+  // The text the editor leaves in the cell is committed, so that nothing typed is lost.
+  if (!committing_) CommitEdit(TextMatrix(Row(), kColContent));
+}
+
+bool CMarcFieldGrid::CommitOpenEditor() {
+  CGridCellEdit* editor = CellEditor();
+  if (!editor || !editor->isVisible() || committing_) return false;
+  const std::string text = editor->Text();
+  committing_ = true;
+  editor->hide();
+  committing_ = false;
+  CommitEdit(text);
+  editor->LoadText("");
+  return true;
+}
+
+void CMarcFieldGrid::RebuildFieldValue(int f, int edited, const std::string& editedText) {
+  RowTable& rows = view_->Rows();
+  if (f < 1 || f > static_cast<int>(rows.size())) return;
+  const FieldDef* def = FindDefinition(*view_, TextMatrix(f, kColTag));
+  const std::string old = TextMatrix(f, kColContent);
+  std::string text = LeadingText(old);
+  for (int s = f + 1; s < Rows() && IsSubfieldRow(*this, s); ++s) {
+    const std::string value = s == edited ? editedText : TextMatrix(s, kColContent);
+    if (!value.empty()) text += std::string("^") + CodeOfRow(*this, s) + value;
+    if (s <= static_cast<int>(rows.size())) rows[static_cast<size_t>(s - 1)].content = TextMatrix(s, kColContent);
+  }
+  text += UndefinedSubfields(old, def);
+  SetTextMatrix(f, kColContent, text);
+  rows[static_cast<size_t>(f - 1)].content = text;
+}
+
+void CMarcFieldGrid::CommitEdit(const std::string& committed) {
+  if (!view_ || view_->Deleted() || committing_) return;
+  const int r = Row();
+  if (r < 1 || r > static_cast<int>(view_->Rows().size())) return;
+  committing_ = true;
+  view_->ValidateLeftRow();
+  view_->SetPreviousRow(view_->CurrentRow());
+  SetTextMatrix(r, kColContent, committed);
+  if (IsSubfieldRow(*this, r)) {
+    CommitSubfieldRow(r, committed);
+  } else {
+    CommitFieldRow(r, committed);
+  }
+  committing_ = false;
+}
+
+void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text) {
+  RowTable& rows = view_->Rows();
+  const int f = OwningFieldRow(*this, r);
+  const std::string tag = TextMatrix(f, kColTag);
+  const char code = CodeOfRow(*this, r);
+  if (!view_->PunctuationPath().empty() && ViewHooks().applyPunctuation) {
+    int p = r - 1;
+    while (p > f && TextMatrix(p, kColContent).empty()) --p;
+    if (p > f) ViewHooks().applyPunctuation(*this, tag, TextMatrix(f, kColContent), p, SubfieldOccurrence(p), nullptr);
+    ViewHooks().applyPunctuation(*this, tag, TextMatrix(f, kColContent), r, SubfieldOccurrence(r), &text);
+  }
+  const char delimiter = DelimiterChar();
+  if (TextMatrix(r, kColRepeat) == kRepeatGlyph) {
+    std::string joined;
+    for (char c : text) joined += c == delimiter ? std::string("^") + code : std::string(1, c);
+    text = joined;
+  } else if (size_t cut = text.find(delimiter); cut != std::string::npos) {
+    platform::ShowMessage(Msg(kDelimiterInSubfieldText), platform::MB_OK);
+    text.resize(cut);
+    SetTextMatrix(r, kColContent, text);
+  }
+  RebuildFieldValue(f, r, text);
+  auto first = rows.begin() + f;
+  auto last = first;
+  while (last != rows.end() && !last->tag.empty() && last->tag[0] == ' ') ++last;
+  rows.erase(first, last);
+  view_->ExpandSubfieldRows(f);
+  view_->Database().ReplaceOccurrence(TagNumber(tag), FieldOccurrence(f), TextMatrix(f, kColContent));
+  const int n = static_cast<int>(std::count(text.begin(), text.end(), '^'));
+  view_->PaintRows(f - 1, 0);
+  const int after = r + n + 1;
+  const int next = after < Rows() && IsSubfieldRow(*this, after) ? after : f + 1;
+  FinishCommit(r, next);
+}
+
+void CMarcFieldGrid::CommitFieldRow(int r, std::string text) {
+  RowTable& rows = view_->Rows();
+  const int tag = TagNumber(TextMatrix(r, kColTag));
+  const int o = FieldOccurrence(r);
+  const char delimiter = DelimiterChar();
+  int next = r + 1 < Rows() ? r + 1 : 1;
+  if (TextMatrix(r, kColRepeat) == kRepeatGlyph) {
+    const std::vector<std::string> pieces = SplitAt(text, delimiter);
+    CTyxoDatabase& db = view_->Database();
+    db.ReplaceOccurrence(tag, o, pieces[0]);
+    for (size_t i = 1; i < pieces.size(); ++i) db.InsertOccurrence(tag, pieces[i], o + static_cast<int>(i));
+    if (pieces.size() > 1) db.SortFields();
+    const GridRowInfo model = rows[static_cast<size_t>(r - 1)];
+    rows.erase(rows.begin() + (r - 1));
+    std::vector<GridRowInfo> copies(pieces.size(), model);
+    for (size_t i = 0; i < pieces.size(); ++i) copies[i].content = pieces[i];
+    rows.insert(rows.begin() + (r - 1), copies.begin(), copies.end());
+    const int n = static_cast<int>(pieces.size()) - 1;
+    view_->PaintRows(r - 1, 0);
+    next = r + n + 1 < Rows() ? r + n + 1 : 1;
+  } else {
+    if (size_t cut = text.find(delimiter); cut != std::string::npos) {
+      platform::ShowMessage(Msg(kDelimiterInFieldText), platform::MB_OK);
+      text.resize(cut);
+      SetTextMatrix(r, kColContent, text);
+    }
+    view_->Database().ReplaceOccurrence(tag, o, text);
+    rows[static_cast<size_t>(r - 1)].content = text;
+  }
+  FinishCommit(r, next);
+}
+
+void CMarcFieldGrid::FinishCommit(int r, int next) {
+  if (view_->ExpansionActive() && r == view_->ExpandedRow()) {
+    view_->SetExpansionActive(false);
+    view_->BuildRows();
+    view_->PaintRows(0, 0);
+    view_->SetHighlightedRow(r);
+    if (r < Rows()) {
+      SetRowHighlight(*this, r, true);
+    }
+    return;
+  }
+  const int h = view_->HighlightedRow();
+  if (h > 0 && h < Rows()) {
+    SetRowHighlight(*this, h, false);
+    if (IsFieldRow(*this, h)) SetCellBold(*this, h, kColName, false);
+  }
+  if (next >= Rows()) next = Rows() - 1;
+  if (next > 1 && TextMatrix(next - 1, kColContent).empty()) {
+    int q = next - 1;
+    while (q >= 1 && TextMatrix(q, kColContent).empty()) --q;
+    next = q + 1;
+  }
+  if (next < 1) return;
+  SelectRow(next);
+  SetRowHighlight(*this, next, true);
+  view_->SetHighlightedRow(next);
+  view_->SetCurrentRow(next);
+  setFocus(Qt::OtherFocusReason);
+}
+
+void CMarcFieldGrid::DeleteCurrentOccurrence() {
+  if (!view_ || view_->Deleted()) return;
+  const int r = Row();
+  if (r < 1 || r >= Rows()) return;
+  CTyxoDatabase& db = view_->Database();
+  int f = 0;
+  const std::string rowTag = TextMatrix(r, kColTag);
+  if (rowTag.find('$') != std::string::npos) {
+    const char code = CodeOfRow(*this, r);
+    int k = 1;
+    for (int q = r - 1; q >= 1 && TextMatrix(q, kColTag) == rowTag; --q) ++k;
+    f = r - 1;
+    while (f >= 1 && TextMatrix(f, kColTag).find('$') != std::string::npos) --f;
+    const std::string tag = TextMatrix(f, kColTag);
+    const int o = FieldOccurrence(f);
+    if (!TextMatrix(r, kColContent).empty()) {
+      std::string text = TextMatrix(f, kColContent);
+      const std::string mark = std::string("^") + code;
+      size_t at = std::string::npos;
+      for (int i = 0, from = 0; i < k; ++i) {
+        at = text.find(mark, static_cast<size_t>(from));
+        if (at == std::string::npos) break;
+        from = static_cast<int>(at) + 1;
+      }
+      if (at != std::string::npos) {
+        size_t end = text.find('^', at + 1);
+        text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+        SetTextMatrix(f, kColContent, text);
+        db.ReplaceOccurrence(TagNumber(tag), o, text);
+        int p = r - 1;
+        while (p > f && TextMatrix(p, kColContent).empty()) --p;
+        if (!view_->PunctuationPath().empty() && ViewHooks().applyPunctuation && p > f)
+          ViewHooks().applyPunctuation(*this, tag, text, p, SubfieldOccurrence(p), nullptr);
+        SetTextMatrix(r, kColContent, "");
+        RebuildFieldValue(f, p, TextMatrix(p, kColContent));
+        db.ReplaceOccurrence(TagNumber(tag), o, TextMatrix(f, kColContent));
+      }
+    }
+  } else {
+    db.DeleteField(TagNumber(rowTag), FieldOccurrence(r));
+  }
+  SetModifiedLook();
+  view_->BuildRows();
+  if (f > 0 && f <= static_cast<int>(view_->Rows().size())) view_->ExpandSubfieldRows(f);
+  view_->PaintRows(0, 0);
+  const int current = std::min(r, Rows() - 1);
+  if (current < 1) return;
+  SelectRow(current);
+  view_->OnClickWorksheetGrid();
+}

@@ -1,15 +1,31 @@
 #pragma once
 // CMarcFieldGrid: the field grid of the record view (control 1022). Building, painting and
-// clicking its rows are the view's; in-place editing of its cells (the eight hooks of the
-// editable grid) is not part of the grid yet: each hook below does nothing but what keeps the
-// grid usable (the deferred-edit timer is stopped, keys go to the grid's own handling).
+// clicking its rows are the view's; this class edits its cells in place:
+// - Enter (after the deferral) or a typed character opens the cell editor on the content column
+//   of a row that may be typed into; on the other rows the grid-click action runs instead (the
+//   expansion on "±", the code-list picker or the index-term lookup on rows that take no typing);
+// - Tab and Down, Up move between rows, cycling through the subfield rows of an expanded field;
+//   Esc on a subfield row collapses its field; F2 deletes the occurrence of the current row; F3
+//   and F4 drop down the indicator lists;
+// - committing the editor's text writes the field occurrence into the working record: the
+//   delimiter character (8=) splits a repeatable field into occurrences and a repeatable
+//   subfield into subfield occurrences, and is cut off elsewhere;
+// - while a subfield is typed, its field's text is rebuilt live in the grid.
+// Text left in the editor when it loses the focus is committed as Enter would.
+#include <string>
+
 #include "editor/editable_grid.h"
+
+class CQuorvelView;
 
 class CMarcFieldGrid : public CEditableGrid {
   Q_OBJECT
 
  public:
   explicit CMarcFieldGrid(CGridCellEdit* editor, QWidget* parent = nullptr);
+
+  // The view whose rows the grid shows; set once by the view.
+  void SetView(CQuorvelView* view) { view_ = view; }
 
   void OnDeferredEdit() override;
   void BeginEdit(short* key) override;
@@ -19,4 +35,28 @@ class CMarcFieldGrid : public CEditableGrid {
   void CommitEdit(const std::string& text) override;
   void OnEditChanged() override;
   void OnEditKillFocus() override;
+
+  // Rebuilds the text of the field on grid row fieldRow from its subfield rows, taking
+  // editedText for the row editedRow; indicators and subfields the definition does not list are
+  // kept from the field's current text.
+  void RebuildFieldValue(int fieldRow, int editedRow, const std::string& editedText);
+  // F2: deletes the field occurrence or subfield occurrence of the current row.
+  void DeleteCurrentOccurrence();
+  // Commits an open cell editor as Enter would and hides it; false when none was open.
+  bool CommitOpenEditor();
+
+  // The delimiter character: the first character of 8=, "%" when it is empty.
+  static char DelimiterChar();
+
+ private:
+  void CommitSubfieldRow(int r, std::string text);
+  void CommitFieldRow(int r, std::string text);
+  void FinishCommit(int r, int newCurrent);
+  int FieldOccurrence(int row) const;     // occurrence of the field shown on a field row
+  int SubfieldOccurrence(int row) const;  // occurrence of the code on a subfield row
+  void SelectRow(int row);
+  void SetModifiedLook();
+
+  CQuorvelView* view_ = nullptr;
+  bool committing_ = false;
 };

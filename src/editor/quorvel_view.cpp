@@ -49,6 +49,7 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent) : CView(documen
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(form_);
+  Grid().SetView(this);
   setFocusProxy(&Grid());
   // The window is titled by the database of the profile just read, which the view opens.
   setWindowTitle(ui::ToQt(DbProfile().name));
@@ -60,6 +61,7 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent) : CView(documen
   connect(&Grid(), &CMSFlexGrid::Click, this, [this] { OnClickWorksheetGrid(); });
   connect(qApp, &QApplication::focusChanged, this, &CQuorvelView::OnFocusChanged);
 
+  OnCommand(ui::cmd::kSaveRecord, [this] { OnSaveRecord(); });
   OnCommand(ui::cmd::kEditCopy, [this] { OnEditCopy(); });
   OnCommand(ui::cmd::kEditCut, [this] { OnEditCut(); });
   OnCommand(ui::cmd::kEditPaste, [this] { OnEditPaste(); });
@@ -336,30 +338,6 @@ void CQuorvelView::OnEditPaste() { SendToCellEditor("paste"); }
 void CQuorvelView::OnEditUndo() { form_->CellEditor()->Undo(); }
 
 // ---- hooks ----
-
-void CQuorvelView::GoToRecord(int mfn) {
-  if (ViewHooks().goToRecord) ViewHooks().goToRecord(*this, mfn);
-}
-
-void CQuorvelView::StartImportedRecord() {
-  if (ViewHooks().startImportedRecord) ViewHooks().startImportedRecord(*this);
-}
-
-std::string CQuorvelView::SaveRecordQuiet(bool batch, bool autonumber) {
-  if (ViewHooks().saveRecordQuiet) return ViewHooks().saveRecordQuiet(*this, batch, autonumber);
-  return "The record was not saved: saving records is not available in this version of Quorvel.";
-}
-
-void CQuorvelView::OnSaveRecord() {
-  if (ViewHooks().saveRecord) ViewHooks().saveRecord(*this);
-}
-
-bool CQuorvelView::CloseDatabase() {
-  if (ViewHooks().closeDatabase) return ViewHooks().closeDatabase(*this);
-  db_.UnlockRecord();
-  db_.Close();
-  return true;
-}
 
 int CQuorvelView::OnEditFdt21() {
   if (ViewHooks().editFieldDefinitions) return ViewHooks().editFieldDefinitions(*this);

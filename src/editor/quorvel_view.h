@@ -16,6 +16,9 @@
 // validates the field being left, moves the highlight, shows the quick help and the content
 // length, and expands or collapses a field's subfield rows on its "±" glyph.
 //
+// Saving (OnSaveRecord, SaveRecordQuiet) writes the working record and the queued change-log
+// lines; GoToRecord and CloseDatabase pass through the save prompt first.
+//
 // Other subsystems reach the database through the accessors and GoToRecord,
 // StartImportedRecord, SaveRecordQuiet, BuildRows and PaintRows. Parts of the editor that are
 // not in the view itself are reached through RecordViewHooks (editor/view_hooks.h).
@@ -83,11 +86,27 @@ class CQuorvelView : public CView, public IActiveRecordView {
   // Grid clicks.
   void OnClickWorksheetGrid();
 
-  // Through the hooks (editor/view_hooks.h).
-  void GoToRecord(int mfn);
-  void StartImportedRecord();
-  std::string SaveRecordQuiet(bool batch, bool autonumber);
+  // Saving and moving (quorvel_view_save.cpp).
+  // Command 32783: checks the mandatory fields (Cancel stops), runs the end procedure, the
+  // validation format and the record rules, numbers a new record, writes it, logs the queued
+  // changes, updates the index and shows the record again.
   void OnSaveRecord();
+  // The same; false when the cataloguer cancelled or the write failed (the record stays
+  // modified and nothing is logged as saved).
+  bool SaveRecordChecked();
+  // The save without dialogs: the text of the last problem found, "" when none.
+  std::string SaveRecordQuiet(bool batch, bool autonumber);
+  // Begins a new empty working record (after saving a modified one); false when that save did
+  // not happen and the displayed record stays.
+  bool StartImportedRecord();
+  void AssignAutonumber();
+  void ShowLastMfn();
+  // The save prompt for a modified record; false when the command must stop (Cancel, or a
+  // save that did not happen). Commits an open cell edit first.
+  bool AskToSave();
+  // Reads and shows a record after the save prompt; false when the prompt stopped it.
+  bool GoToRecord(int mfn);
+  // Offers to save, then closes the database and empties the view; false when it stayed open.
   bool CloseDatabase();
   int OnEditFdt21();
   void ShowLeader();
@@ -179,6 +198,11 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void SetWindowTitleForView();
   void OnFocusChanged(QWidget* old, QWidget* now);
   void SendToCellEditor(const char* slot);
+  std::string MissingMandatoryFields();
+  std::string RunEndProcedure();
+  std::string RunValidationFormat();
+  std::string WriteFailureText(int code) const;
+  bool FinishWrite(bool isNew);
 
   CRecordForm* form_;
 

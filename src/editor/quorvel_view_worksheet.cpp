@@ -44,14 +44,20 @@ void CQuorvelView::FillWorksheetCombo(bool initial) {
 void CQuorvelView::OnSelchangeWorksheet() {
   CSortedCombo* list = form_->WorksheetList();
   if (newRecord_) {
+    // Showing the record again selects the worksheet that suits it; the choice made stays.
+    const int chosen = list->GetCurSel();
     changeLogged_ = false;
     CSaveRecordDlg prompt(this);
     prompt.SetRecordName(dbName_);
     platform::GetPrompts().RunDialog(prompt);
     switch (prompt.GetResult()) {
       case CSaveRecordDlg::kSave:
-        OnSaveRecord();
-        GoToRecord(tab_groups::TagNumber(form_->MfnBox()->WindowText()));
+        if (!SaveRecordChecked()) {
+          list->SetCurSel(worksheetIndex_);
+          RunGridClickUnvalidated();
+          return;
+        }
+        GoToRecord(currentMfn_);
         break;
       case CSaveRecordDlg::kDiscard:
         db_.UnlockRecord();
@@ -62,6 +68,7 @@ void CQuorvelView::OnSelchangeWorksheet() {
         RunGridClickUnvalidated();
         return;
     }
+    list->SetCurSel(chosen);
   }
   ValidateLeftRow();
   worksheetIndex_ = list->GetCurSel();

@@ -5,11 +5,11 @@
 //
 // The definition editors live in a subsystem that depends on the editor, so the view reaches
 // them only through these hooks. The others are filled by the record editor's own parts for the
-// leader panel and indicator lists, the glyph actions of the grid, automatic punctuation,
-// navigation and saving.
+// leader panel and indicator lists, the glyph actions of the grid, automatic punctuation.
 #include <functional>
 #include <string>
 
+class CMarcFieldGrid;
 class CQuorvelView;
 
 struct RecordViewHooks {
@@ -17,10 +17,6 @@ struct RecordViewHooks {
   // catalogue without fdt21.mst); returns platform::IDOK or IDCANCEL. Absent: the view tells the
   // cataloguer that the editor is not available and stays empty.
   std::function<int(CQuorvelView&)> editFieldDefinitions;
-
-  // Closes the view's database, offering first to save a modified record; false when the
-  // cataloguer chose to stay. Absent: the record's lock is released and the database closed.
-  std::function<bool(CQuorvelView&)> closeDatabase;
 
   // Refills the leader panel for the working record and enables or disables it. Absent: the
   // panel is left as it is.
@@ -39,13 +35,12 @@ struct RecordViewHooks {
   // Loads the punctuation rules of the DOTS= database into the field grid. Absent: no rules.
   std::function<void(CQuorvelView&, const std::string& path)> loadPunctuation;
 
-  // Navigation and saving (see CQuorvelView::GoToRecord and the rest). Absent: GoToRecord,
-  // OnSaveRecord and StartImportedRecord do nothing; SaveRecordQuiet reports that the record
-  // was not saved.
-  std::function<void(CQuorvelView&, int mfn)> goToRecord;
-  std::function<void(CQuorvelView&)> saveRecord;
-  std::function<void(CQuorvelView&)> startImportedRecord;
-  std::function<std::string(CQuorvelView&, bool batch, bool autonumber)> saveRecordQuiet;
+  // Automatic punctuation of a committed or deleted subfield: the subfield on grid row `row`
+  // (occurrence `occurrence` of its code) of the field `tag` whose text is fieldText; the
+  // committed text when result is given, else the grid row itself. Absent: no punctuation.
+  std::function<void(CMarcFieldGrid&, const std::string& tag, const std::string& fieldText, int row,
+                     int occurrence, std::string* result)>
+      applyPunctuation;
 };
 
 // The process-wide hooks.

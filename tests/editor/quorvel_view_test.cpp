@@ -468,11 +468,17 @@ TEST(RecordView, ClosingTheDocument) {
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
   CDocument* doc = view->Document();
-  ViewHooks().closeDatabase = [](CQuorvelView&) { return false; };
+  view->SetModified(true);
+  prompts.ExpectDialog("CSaveRecordDlg", [](platform::ModalDialog& dialog) {
+    static_cast<CSaveRecordDlg&>(dialog).InitDialog();
+    return platform::IDCANCEL;
+  });
   EXPECT_FALSE(cat.Template().CloseDocument(doc));
   EXPECT_EQ(cat.Template().Documents().size(), 1u);
   EXPECT_EQ(cat.Template().FrameOf(doc)->View(), view);
-  ViewHooks().closeDatabase = nullptr;
+  EXPECT_EQ(view->DatabaseName(), "BIBLIO");
+  EXPECT_TRUE(view->Modified());
+  view->SetModified(false);
   doc->RunCommand(ui::cmd::kCloseDatabase);
   EXPECT_TRUE(cat.Template().Documents().empty());
   // The lock on MFN 1 went with the database.
@@ -524,8 +530,6 @@ TEST(RecordView, WorksheetChangeWithAnUnsavedNewRecord) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  std::vector<int> shown;
-  ViewHooks().goToRecord = [&](CQuorvelView&, int mfn) { shown.push_back(mfn); };
   auto answer = [](int button) {
     return [button](platform::ModalDialog& dialog) {
       auto& prompt = static_cast<CSaveRecordDlg&>(dialog);
@@ -542,13 +546,14 @@ TEST(RecordView, WorksheetChangeWithAnUnsavedNewRecord) {
   EXPECT_EQ(list->GetCurSel(), 0);
   EXPECT_EQ(view->WorksheetIndex(), 0);
   EXPECT_FALSE(view->ChangeLogged());
-  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(view->NewRecord());
   EXPECT_EQ(view->Form().Tabs()->ItemCount(), 3);  // still BOOKS
 
   prompts.ExpectDialog("CSaveRecordDlg", answer(CSaveRecordDlg::kNo));
   ChooseWorksheet(*view, "BRIEF");
   EXPECT_TRUE(prompts.AllConsumed());
-  EXPECT_EQ(shown, std::vector<int>{1});
+  EXPECT_FALSE(view->NewRecord());
+  EXPECT_EQ(view->Form().MfnBox()->WindowText(), "1");
   EXPECT_EQ(view->WorksheetIndex(), 2);
   EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
 }

@@ -1,0 +1,316 @@
+// Saving records in the record view on a catalogue built in a temporary folder: a field typed
+// and saved end to end, the mandatory-field check, the end procedure and validation format,
+// the quiet save, the index update, a failed write and the save prompt that asked for it.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/save_record_dlg.h"
+#include "catalog_fixture.h"
+#include "editor/grid_cell_edit.h"
+#include "editor/marc_field_grid.h"
+#include "editor/mfn_edit.h"
+#include "editor/record_form.h"
+#include "editor/sorted_combo.h"
+#include "platform/prompts.h"
+#include "ui/command_ids.h"
+
+using fixture::Catalog;
+using namespace grid_rows;
+
+namespace {
+
+const char* kOpenedLine = "[CAT01];[BIBLIO];[Opened];[1];20261218 093005\r\n";
+
+std::string FieldOf(const std::string& db, int mfn, int tag) {
+  CTyxoDatabase other;
+  other.Open(db);
+  other.Read(mfn, false);
+  std::vector<char> buffer(32768, '\0');
+  other.GetField(tag, 0, 1, buffer.data(), static_cast<int>(buffer.size()));
+  other.Close();
+  return buffer.data();
+}
+
+// A worksheet BOOKS with an end procedure that fails, a validation format that complains when
+// the record has no title, and a mandatory 245.
+const char* kEndProcedure = "bogus(v245)";
+const char* kValidation = "if a(v245) then 'No title' fi";
+void UseCheckingWorksheet(Catalog& cat) {
+  for (const char* ext : {".mst", ".xrf", ".cnt", ".n01", ".n02", ".l01", ".l02", ".ifp"})
+    std::filesystem::remove(cat.tmp.Path() + "/c/cat/biblio/quorvel/fmt21" + ext);
+  fixture::MakeDatabase(cat.tmp, "c/cat/biblio/quorvel/fmt21",
+                        std::string("200 BOOKS\n153 v1006='a'\n150 ") + kValidation + "\n152 " + kEndProcedure +
+                            "\n201 ^1001^2Control number\n201 ^1245^2Title^31\n201 ^1500^2Note\n");
+}
+
+void SetSaveMessages() {
+  Messages().SetText(81, "Mandatory fields are missing:");
+  Messages().SetText(82, "Save anyway?");
+  Messages().SetText(193, "Unknown function");
+}
+
+std::function<int(platform::ModalDialog&)> Answer(int button) {
+  return [button](platform::ModalDialog& dialog) {
+    auto& prompt = static_cast<CSaveRecordDlg&>(dialog);
+    prompt.InitDialog();
+    prompt.Control<QPushButton>(button)->click();
+    return platform::IDOK;
+  };
+}
+
+}  // namespace
+
+// Enter on the control-number row, the new text typed and Enter: the working record holds it;
+// Save writes it, a later read shows it, and the log holds the Opened and Updated lines.
+TEST(SaveRecord, FieldTypedInTheGridAndSaved) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  cat.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(cat.window.get()));
+  SetActiveRecordView(view);
+  CMarcFieldGrid& g = view->Grid();
+  ASSERT_EQ(g.TextMatrix(1, kColTag), "001");
+  g.SetRow(1);
+  g.SetCol(kColContent);
+  g.setFocus();
+  QTest::keyClick(&g, Qt::Key_Return);
+  QTRY_VERIFY_WITH_TIMEOUT(g.CellEditor()->isVisible(), 2000);
+  QWidget* edit = g.CellEditor()->EditWidget();
+  QTest::keyClicks(edit, "QRV000777");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_FALSE(g.CellEditor()->isVisible());
+  EXPECT_EQ(g.TextMatrix(1, kColContent), "QRV000777");
+  EXPECT_TRUE(view->Modified());
+
+  view->RunCommand(ui::cmd::kSaveRecord);
+  EXPECT_FALSE(view->Modified());
+  EXPECT_EQ(view->Form().MfnBox()->WindowText(), "1");
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QRV000777");
+  EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
+  EXPECT_TRUE(view->PendingChangeLog().Empty());
+  EXPECT_TRUE(prompts.Shown().empty());
+}
+
+// A missing mandatory field asks first: Cancel changes nothing, OK saves anyway.
+TEST(SaveRecord, MandatoryFieldsAskAndCancelStops) {
+  Catalog cat("1006 a\n1 X\n");
+  testkit::ScriptedPrompts prompts;
+  SetSaveMessages();
+  CQuorvelView* view = cat.Open();
+  view->Database().ReplaceOccurrence(1, 1, "Y");
+  view->SetModified(true);
+  view->QueueChangeLogEntry("Updated");
+  const std::string ask = "Mandatory fields are missing:\n\n245\n\nSave anyway?";
+  prompts.ExpectMessage(ask, platform::IDCANCEL);
+  EXPECT_FALSE(view->SaveRecordChecked());
+  EXPECT_TRUE(view->Modified());
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "X");
+  EXPECT_EQ(cat.LogText(), kOpenedLine);
+
+  prompts.ExpectMessage(ask, platform::IDOK);
+  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "Y");
+  EXPECT_EQ(prompts.Shown().front(), ask);
+  EXPECT_TRUE(prompts.AllConsumed());
+}
+
+// The end procedure's error and the validation format's complaint are shown, each followed by
+// its text, and the save goes on.
+TEST(SaveRecord, EndProcedureAndValidationMessagesDoNotStopTheSave) {
+  Catalog cat("1006 a\n1 X\n");
+  UseCheckingWorksheet(cat);
+  testkit::ScriptedPrompts prompts;
+  SetSaveMessages();
+  CQuorvelView* view = cat.Open();
+  view->SetModified(true);
+  prompts.ExpectMessage("Mandatory fields are missing:", platform::IDOK);
+  prompts.ExpectMessage(std::string("Unknown function\n\n") + kEndProcedure);
+  prompts.ExpectMessage(std::string("No title\n\n") + kValidation);
+  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_TRUE(prompts.AllConsumed());
+  EXPECT_FALSE(view->Modified());
+}
+
+// The quiet save shows nothing and returns only the last problem: in batch mode the end
+// procedure's (the validation is skipped), else the validation's. The new record gets the MFN
+// its write gave it and the Created entry is logged.
+TEST(SaveRecord, QuietSaveReturnsOnlyTheLastProblem) {
+  for (bool batch : {true, false}) {
+    SCOPED_TRACE(batch);
+    Catalog cat("1006 a\n1 X\n245 00^aT\n");
+    UseCheckingWorksheet(cat);
+    testkit::ScriptedPrompts prompts;
+    SetSaveMessages();
+    CQuorvelView* view = cat.Open();
+    ASSERT_TRUE(view->StartImportedRecord());
+    EXPECT_EQ(view->Form().MfnBox()->WindowText(), "???");
+    view->Database().AddField(1006, "a");
+    view->Database().AddField(500, "##^aImported");
+    const std::string result = view->SaveRecordQuiet(batch, false);
+    if (batch) {
+      EXPECT_EQ(result, std::string("Unknown function\n\n") + kEndProcedure);
+    } else {
+      EXPECT_EQ(result, std::string("No title\n\n") + kValidation);
+    }
+    EXPECT_EQ(result.find("Mandatory"), std::string::npos);
+    EXPECT_TRUE(prompts.Shown().empty());
+    EXPECT_EQ(view->CurrentMfn(), 2);
+    EXPECT_EQ(view->Form().MfnBox()->WindowText(), "2");
+    EXPECT_EQ(view->RecordCount(), 2);
+    EXPECT_FALSE(view->NewRecord());
+    EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 2, 500), "##^aImported");
+    EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Created];[1];20261218 093005\r\n");
+  }
+}
+
+// With UPDATE=1 a saved new record is in the index under its own MFN.
+TEST(SaveRecord, IndexUpdatedWithUpdateOne) {
+  Catalog cat;
+  cat.tmp.Write("c/cat/biblio/biblio.fst", "1 4 v245^a\n");
+  Config().UPDATE = 1;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  ASSERT_TRUE(view->StartImportedRecord());
+  view->Database().AddField(1006, "a");
+  view->Database().AddField(245, "00^aZebras");
+  EXPECT_EQ(view->SaveRecordQuiet(true, false), "");
+  EXPECT_EQ(view->CurrentMfn(), 5);
+  CTyxoDatabase reader;
+  reader.Open("C:\\cat\\biblio\\biblio");
+  ASSERT_EQ(reader.Search("ZEBRAS"), 1);
+  EXPECT_EQ(reader.GetHitMfn(1), 5);
+  reader.Close();
+  Config().UPDATE = 0;
+}
+
+// A write the engine refuses (another holder locked the record) is reported, keeps the record
+// modified and logs nothing; the save prompt whose Yes asked for it then stops the close.
+TEST(SaveRecord, FailedWriteIsReportedAndNothingLogged) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  view->Database().ReplaceOccurrence(1, 1, "CHANGED");
+  view->SetModified(true);
+  view->QueueChangeLogEntry("Updated");
+  view->Database().UnlockRecord();
+  CTyxoDatabase other;
+  other.Open("C:\\cat\\biblio\\biblio");
+  ASSERT_EQ(other.Read(1, true), 0);
+
+  prompts.ExpectMessage("could not write the record");
+  EXPECT_FALSE(view->SaveRecordChecked());
+  EXPECT_TRUE(view->Modified());
+  EXPECT_EQ(view->PendingChangeLog().Entries().size(), 1u);
+  EXPECT_EQ(cat.LogText(), kOpenedLine);
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QRV000001");
+
+  prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kYes));
+  prompts.ExpectMessage("could not write the record");
+  EXPECT_FALSE(view->CloseDatabase());
+  EXPECT_EQ(view->DatabaseName(), "BIBLIO");
+  EXPECT_TRUE(view->Modified());
+  EXPECT_TRUE(prompts.AllConsumed());
+
+  // Once the other holder lets go, the same save goes through and logs the entry.
+  other.UnlockRecord();
+  other.Close();
+  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "CHANGED");
+  EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
+}
+
+// GoToRecord refuses MFNs out of range with their messages; a Cancel in the save prompt keeps
+// the record and its edits.
+TEST(SaveRecord, GoToRecordRangeAndPrompt) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  Messages().SetText(101, "No such record");
+  Messages().SetText(105, "The last record is");
+  CQuorvelView* view = cat.Open();
+  prompts.ExpectMessage("The last record is 4");
+  EXPECT_TRUE(view->GoToRecord(9));
+  prompts.ExpectMessage("No such record");
+  EXPECT_TRUE(view->GoToRecord(0));
+  EXPECT_EQ(view->CurrentMfn(), 1);
+
+  view->SetModified(true);
+  prompts.ExpectDialog("CSaveRecordDlg", [](platform::ModalDialog& dialog) {
+    static_cast<CSaveRecordDlg&>(dialog).InitDialog();
+    return platform::IDCANCEL;
+  });
+  EXPECT_FALSE(view->GoToRecord(2));
+  EXPECT_EQ(view->CurrentMfn(), 1);
+  EXPECT_TRUE(view->Modified());
+
+  prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kNo));
+  EXPECT_TRUE(view->GoToRecord(2));
+  EXPECT_EQ(view->CurrentMfn(), 2);
+  EXPECT_FALSE(view->Modified());
+  EXPECT_TRUE(prompts.AllConsumed());
+}
+
+// Text left in the cell editor is not lost: moving the focus away commits it into the working
+// record, and Save commits an editor still open before it writes.
+TEST(SaveRecord, TextLeftInTheEditorIsCommitted) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  cat.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(cat.window.get()));
+  SetActiveRecordView(view);
+  CMarcFieldGrid& g = view->Grid();
+  auto typeInto = [&](const char* text) {
+    g.SetRow(1);
+    g.SetCol(kColContent);
+    short key = 13;
+    g.BeginEdit(&key);
+    QTRY_VERIFY_WITH_TIMEOUT(g.CellEditor()->EditWidget()->hasFocus(), 2000);
+    QTest::keyClicks(g.CellEditor()->EditWidget(), text);
+  };
+  typeInto("LEFT1");
+  view->Form().WorksheetList()->setFocus();
+  QTRY_VERIFY_WITH_TIMEOUT(!g.CellEditor()->isVisible(), 2000);
+  std::vector<char> buffer(256, '\0');
+  view->Database().GetField(1, 0, 1, buffer.data(), 256);
+  EXPECT_STREQ(buffer.data(), "LEFT1");
+
+  typeInto("OPEN2");
+  ASSERT_TRUE(g.CellEditor()->isVisible());
+  view->RunCommand(ui::cmd::kSaveRecord);
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "OPEN2");
+  EXPECT_FALSE(view->Modified());
+}
+
+// A new record saved interactively takes the next control number and the MFN its write gave
+// it; saving it again takes no number, whatever the MFN box shows meanwhile.
+TEST(SaveRecord, NewRecordNumberedOnceAndKeptByItsMfn) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  DbProfile().AUTONUMBER = "C:\\counter.txt";
+  DbProfile().AUTOPREFIX = "ab%d";
+  ASSERT_TRUE(view->StartImportedRecord());
+  view->Database().AddField(1006, "a");
+  view->Database().AddField(245, "00^aNew");
+  view->SetModified(true);
+  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_EQ(view->CurrentMfn(), 5);
+  EXPECT_EQ(view->Form().MfnBox()->WindowText(), "5");
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
+  EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
+
+  view->Form().MfnBox()->SetWindowText("???");
+  view->Database().ReplaceOccurrence(245, 1, "00^aNewer");
+  view->SetModified(true);
+  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_EQ(view->CurrentMfn(), 5);
+  EXPECT_EQ(view->Database().GetLastMfn(), 5);
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 245), "00^aNewer");
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
+  EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
+  EXPECT_TRUE(prompts.Shown().empty());
+}
