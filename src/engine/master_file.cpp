@@ -290,22 +290,15 @@ int MasterFile::Create(const FilePaths& paths, std::string& message) {
 }
 
 int MasterFile::ReadHeader(layout::MstHeader& header, std::string& message) const {
-  std::uint8_t b[2 * kHeaderSize];
+  if (int rc = ReadMstHeader(header, message); rc != kOk) return rc;
+  std::uint8_t b[kHeaderSize];
   std::size_t got = 0;
-  if (!PreadAll(mst_, b, kHeaderSize, 0, got)) {
-    message = "cannot read " + paths_.mst + ": " + std::strerror(errno);
-    return kIoError;
-  }
-  if (!layout::DecodeMstHeader(b, got, header)) {
-    message = paths_.mst + " is not an intact master file (damaged header at offset 0)";
-    return kCorrupt;
-  }
   layout::XrfHeader xh;
-  if (!PreadAll(xrf_, b + kHeaderSize, kHeaderSize, 0, got)) {
+  if (!PreadAll(xrf_, b, kHeaderSize, 0, got)) {
     message = "cannot read " + paths_.xrf + ": " + std::strerror(errno);
     return kIoError;
   }
-  if (!layout::DecodeXrfHeader(b + kHeaderSize, got, xh)) {
+  if (!layout::DecodeXrfHeader(b, got, xh)) {
     message = paths_.xrf + " is not an intact cross-reference file; 'tyxo check --repair' rebuilds it";
     return kCorrupt;
   }

@@ -80,22 +80,7 @@ TEST_F(EngineExportTest, ReadThroughTheEngineAndWrittenBackByteForByte) {
   // ISO 2709 in, through the reader and the engine's load into the master file, and out again.
   // The database keeps the leader as field 3000 and its positions 05, 06, 07, 17, 18 in the
   // leader fields; the dialog's combos give 08, 09 and 19.
-  std::vector<std::string> records = {
-      marcfix::Iso(marcfix::kLeader, {{"001", "ocm00001"}}),
-      marcfix::Iso("00000cam  2200000 i 4500",
-                   {{"001", "x"},
-                    {"008", "850101s1985    nyu           000 0 eng  "},
-                    {"020", "  \x1F" "a0123456789"},
-                    {"245", "10\x1F" "aC# programming :\x1F" "bthe \x93hard\x94 way /\x1F" "cM\xFCller."},
-                    {"500", "  \x1F" "aPrice \x80 5 # 6."},
-                    {"500", "  \x1F" "aSecond note."},
-                    {"650", " 0\x1F" "aProgramming."}}),
-  };
-  std::mt19937 rng(1102);
-  for (int i = 0; i < 200; ++i) {
-    const marcfix::RandomRecord r = marcfix::MakeRandomRecord(rng);
-    records.push_back(marcfix::Iso(r.leader, r.fields));
-  }
+  const std::vector<std::string> records = marcfix::RoundTripRecords(1102, 200);
   std::vector<int> mfns;
   for (const std::string& iso : records) {
     std::string text = Iso2709ToFieldText(iso, "3000");

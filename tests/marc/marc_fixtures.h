@@ -125,4 +125,26 @@ inline RandomRecord MakeRandomRecord(std::mt19937& rng) {
   return r;
 }
 
+// Records for round trips: two fixed ones (the leader alone with 001; a book with blanks, "#" in
+// text, curly quotes and the euro sign), then `count` random ones from `seed`.
+inline std::vector<std::string> RoundTripRecords(unsigned seed, int count) {
+  std::vector<std::string> records = {
+      Iso(kLeader, {{"001", "ocm00001"}}),
+      Iso("00000cam  2200000 i 4500",
+          {{"001", "x"},
+           {"008", "850101s1985    nyu           000 0 eng  "},
+           {"020", "  \x1F" "a0123456789"},
+           {"245", "10\x1F" "aC# programming :\x1F" "bthe \x93hard\x94 way /\x1F" "cM\xFCller."},
+           {"500", "  \x1F" "aPrice \x80 5 # 6."},
+           {"500", "  \x1F" "aSecond note."},
+           {"650", " 0\x1F" "aProgramming."}}),
+  };
+  std::mt19937 rng(seed);
+  for (int i = 0; i < count; ++i) {
+    const RandomRecord r = MakeRandomRecord(rng);
+    records.push_back(Iso(r.leader, r.fields));
+  }
+  return records;
+}
+
 }  // namespace marcfix

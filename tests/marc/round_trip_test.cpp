@@ -43,22 +43,7 @@ std::string ReadAndWriteBack(const std::string& iso, MarcWriteResult& result) {
 }  // namespace
 
 TEST(Iso2709RoundTrip, TagOrderedRecordsComeBackByteForByte) {
-  std::vector<std::string> records = {
-      marcfix::Iso(marcfix::kLeader, {{"001", "ocm00001"}}),
-      marcfix::Iso("00000cam  2200000 i 4500",
-                   {{"001", "x"},
-                    {"008", "850101s1985    nyu           000 0 eng  "},
-                    {"020", "  \x1F" "a0123456789"},
-                    {"245", "10\x1F" "aC# programming :\x1F" "bthe \x93hard\x94 way /\x1F" "cM\xFCller."},
-                    {"500", "  \x1F" "aPrice \x80 5 # 6."},
-                    {"500", "  \x1F" "aSecond note."},
-                    {"650", " 0\x1F" "aProgramming."}}),
-  };
-  std::mt19937 rng(2709);
-  for (int i = 0; i < 300; ++i) {
-    const marcfix::RandomRecord r = marcfix::MakeRandomRecord(rng);
-    records.push_back(marcfix::Iso(r.leader, r.fields));
-  }
+  const std::vector<std::string> records = marcfix::RoundTripRecords(2709, 300);
   for (const std::string& iso : records) {
     MarcWriteResult result;
     const std::string back = ReadAndWriteBack(iso, result);
