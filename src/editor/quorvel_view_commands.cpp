@@ -194,8 +194,8 @@ void CQuorvelView::OnUndeleteRecord() {
   SetDeletedLook(false);
   deleted_ = false;
   notDeleted_ = true;
-  form_->HelpLine()->SetTextMatrix(0, 0, "");
   FinishShownRows();
+  form_->HelpLine()->SetTextMatrix(0, 0, "");
 }
 
 void CQuorvelView::OnReloadRecord() {
@@ -225,7 +225,12 @@ void CQuorvelView::OnToggleEmptyFields() {
   if (currentRow_ > 0 && currentRow_ < g.Rows() && !deleted_) SetCellBack(g, currentRow_, kColContent, kWhite);
   g.SetRow(0);
   currentRow_ = 0;
+  // Only the display changes: the worksheet's start procedure is not run again, so that it
+  // cannot add its fields a second time.
+  const bool tabChange = tabChange_;
+  tabChange_ = true;
   BuildRows();
+  tabChange_ = tabChange;
   PaintRows(0, 0);
   if (g.Rows() > 1 && !deleted_) {
     g.SetRow(1);
