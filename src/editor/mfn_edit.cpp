@@ -1,6 +1,10 @@
 #include "mfn_edit.h"
 
+#include <QKeyEvent>
 #include <QPalette>
+
+#include "editor/active_record_view.h"
+#include "editor/quorvel_view.h"
 
 #include "ui/colors.h"
 #include "ui/text.h"
@@ -20,4 +24,32 @@ void CMfnEdit::SetBackColor(std::uint32_t color) {
   }
   p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
   setPalette(p);
+}
+
+namespace {
+
+// The leading digits of the text as a number; text that does not start with digits gives 0.
+int LeadingNumber(const std::string& text) {
+  long long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+    if (n > 2147483647LL) return 2147483647;
+  }
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+void CMfnEdit::keyReleaseEvent(QKeyEvent* event) {
+  QLineEdit::keyReleaseEvent(event);
+  if (event->key() == Qt::Key_Escape) {
+    clear();
+    hide();
+    if (parentWidget()) parentWidget()->setFocus();
+  } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    const int mfn = LeadingNumber(WindowText());
+    if (auto* view = dynamic_cast<CQuorvelView*>(ActiveRecordView())) view->GoToRecord(mfn);
+    if (parentWidget()) parentWidget()->setFocus();
+  }
 }

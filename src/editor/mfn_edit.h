@@ -1,7 +1,8 @@
 #pragma once
 // CMfnEdit: the small boxes of the record view's top row (the MFN box, the record-count box, the
 // worksheet caption and the model-record indicator): a one-line text box with a Windows colour
-// as its background. The keys of the MFN box are the record navigation's.
+// as its background. The keys of the MFN box are the record navigation's: Esc empties and hides
+// the box, Enter goes to the record whose MFN it shows in the active record view.
 #include <QLineEdit>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,9 @@ class CMfnEdit : public QLineEdit {
   void SetWindowText(const std::string& text);
   std::uint32_t BackColor() const { return backColor_; }
   void SetBackColor(std::uint32_t color);
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   std::uint32_t backColor_ = 0xFFFFFF;

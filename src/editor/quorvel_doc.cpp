@@ -36,10 +36,10 @@ void CQuorvelDoc::OnFileClose() {
 
 CRecordFrame::CRecordFrame(QWidget* parent) : CChildFrame(parent) {
   OnUpdate(ui::cmd::kDeleteRecord, [this](ui::CmdUI& state) {
-    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(view->NotDeleted());
+    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(view->NotDeleted() && !view->Unreadable());
   });
   OnUpdate(ui::cmd::kUndeleteRecord, [this](ui::CmdUI& state) {
-    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->NotDeleted());
+    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->NotDeleted() && !view->Unreadable());
   });
 }
 

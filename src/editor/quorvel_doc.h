@@ -24,7 +24,8 @@ class CQuorvelDoc : public CDocument {
 };
 
 // The record editor's MDI window: enables Delete Record (32796) for a record that is not
-// deleted and Undelete Record (32797) for one that is.
+// deleted and Undelete Record (32797) for one that is; neither for a record locked by another
+// holder or unreadable.
 class CRecordFrame : public CChildFrame {
   Q_OBJECT
 

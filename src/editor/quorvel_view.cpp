@@ -66,6 +66,7 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent) : CView(documen
   OnCommand(ui::cmd::kEditCut, [this] { OnEditCut(); });
   OnCommand(ui::cmd::kEditPaste, [this] { OnEditPaste(); });
   OnCommand(ui::cmd::kEditUndo, [this] { OnEditUndo(); });
+  RegisterRecordCommands();
 }
 
 CQuorvelView::~CQuorvelView() { ClearActiveRecordView(this); }
@@ -197,15 +198,12 @@ void CQuorvelView::OpenDatabaseAndShow() {
   dictionary_.LoadFdt(fdtPath_);
   db_.Open(catalogPath_);
   modified_ = false;
-  if (db_.Read(currentMfn_, true) != 0) {
-    // A record read as deleted, or locked by another holder, is shown read-only; an empty
-    // database (-1) is not.
-    deleted_ = db_.Read(currentMfn_, true) != -1;
-  }
+  // A record read as deleted, or locked by another holder, is shown read-only; an empty
+  // database (-1) is not.
+  ReadCurrentLocked(currentMfn_);
   ShowLeader();
   form_->Indicator1()->setEnabled(!deleted_);
   form_->Indicator2()->setEnabled(!deleted_);
-  notDeleted_ = !deleted_;
 
   CMSFlexGrid* help = form_->HelpLine();
   help->SetRow(0);

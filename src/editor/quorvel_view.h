@@ -111,6 +111,30 @@ class CQuorvelView : public CView, public IActiveRecordView {
   int OnEditFdt21();
   void ShowLeader();
 
+  // Navigation and record commands (quorvel_view_commands.cpp).
+  void OnNextRecord();
+  void OnPrevRecord();
+  void OnFirstRecord();
+  void OnLastRecord();
+  // Marks the working record deleted; the deletion is written by the next save.
+  void OnDeleteRecord();
+  // Undeletes a deleted record and writes it at once, keeping it locked and modified.
+  void OnUndeleteRecord();
+  // Forgets the edits: the record is read again from disk (a new record is started again).
+  void OnReloadRecord();
+  void OnToggleEmptyFields();
+  void OnDeleteAllFields();
+  void OnViewFullRecord();
+  void OnCharacterMap();
+  void OnEditFmt21();
+  void OnEditPft21();
+  void OnSearchToolbar();
+  void OnExpertSearch() { OnSearchToolbar(); }
+  void OnImportMarc();
+  void OnExportMarc();
+  void OnZ3950();
+  void OnDropDatabase();
+
   // The edit commands, sent to the cell editor.
   void OnEditCopy();
   void OnEditCut();
@@ -153,6 +177,9 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void SetDeleted(bool deleted) { deleted_ = deleted; }
   bool NotDeleted() const { return notDeleted_; }
   void SetNotDeleted(bool notDeleted) { notDeleted_ = notDeleted; }
+  // The last read gave neither the record nor the engine's deleted flag (locked by another
+  // holder, or unreadable): neither Delete nor Undelete is offered.
+  bool Unreadable() const { return unreadable_; }
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
   bool NewRecord() const { return newRecord_; }
@@ -203,6 +230,13 @@ class CQuorvelView : public CView, public IActiveRecordView {
   std::string RunValidationFormat();
   std::string WriteFailureText(int code) const;
   bool FinishWrite(bool isNew);
+  // Reads mfn locked as the current record and sets the deleted state from the read's code.
+  void ReadCurrentLocked(int mfn);
+  void StepRecord(int step);  // next (+1) and previous (-1)
+  void JumpToRecord(bool last);
+  bool PrepareMove();  // the save prompt and the row being left; false: the move stops
+  void SetDeletedLook(bool deleted);
+  void RegisterRecordCommands();
 
   CRecordForm* form_;
 
@@ -239,6 +273,7 @@ class CQuorvelView : public CView, public IActiveRecordView {
   int recordCount_ = 0;
   bool deleted_ = false;
   bool notDeleted_ = true;
+  bool unreadable_ = false;
   bool modified_ = false;
   bool newRecord_ = false;
   bool changeLogged_ = false;

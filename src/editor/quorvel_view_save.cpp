@@ -192,10 +192,9 @@ bool CQuorvelView::GoToRecord(int mfn) {
       platform::ShowMessage(Msg(kMfnBelowOne));
     } else {
       form_->Tabs()->SetCurFocus(0);
-      currentMfn_ = mfn;
       modified_ = false;
       newRecord_ = false;
-      deleted_ = db_.Read(mfn, true) != 0;
+      ReadCurrentLocked(mfn);
       DisplayCurrentRecord();
     }
   }

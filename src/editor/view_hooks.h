@@ -41,6 +41,19 @@ struct RecordViewHooks {
   std::function<void(CMarcFieldGrid&, const std::string& tag, const std::string& fieldText, int row,
                      int occurrence, std::string* result)>
       applyPunctuation;
+
+  // The record viewer on the working record's tagged text (database code page). Absent: the
+  // view says that the viewer is not available.
+  std::function<void(CQuorvelView&, const std::string& taggedText)> viewFullRecord;
+
+  // The launchers of the other dialogs, each run modally on the view. Absent: the view says
+  // that the dialog is not available.
+  std::function<void(CQuorvelView&)> editWorksheets;
+  std::function<void(CQuorvelView&)> editPrintFormats;
+  std::function<void(CQuorvelView&)> importMarc;
+  std::function<void(CQuorvelView&)> exportMarc;
+  std::function<void(CQuorvelView&)> z3950;
+  std::function<void(CQuorvelView&)> dropDatabase;
 };
 
 // The process-wide hooks.
