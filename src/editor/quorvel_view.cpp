@@ -69,7 +69,11 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent) : CView(documen
   RegisterRecordCommands();
 }
 
-CQuorvelView::~CQuorvelView() { ClearActiveRecordView(this); }
+CQuorvelView::~CQuorvelView() {
+  // QWidget's own destructor moves the focus and would call back into this half-destroyed view.
+  disconnect(qApp, &QApplication::focusChanged, this, &CQuorvelView::OnFocusChanged);
+  ClearActiveRecordView(this);
+}
 
 QSize CQuorvelView::sizeHint() const { return CRecordForm::FormSize(); }
 
