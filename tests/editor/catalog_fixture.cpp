@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
+#include "editor/grid_cell_edit.h"
+#include "editor/grid_rows.h"
+#include "editor/marc_field_grid.h"
 #include "ui/text.h"
 
 namespace fixture {
@@ -131,6 +135,24 @@ CQuorvelView* Catalog::Open() {
   CDocument* doc = recordTemplate->OpenDocumentFile("C:\\data\\biblio.par");
   if (!doc) return nullptr;
   return qobject_cast<CQuorvelView*>(doc->View());
+}
+
+CQuorvelView* Catalog::OpenActive() {
+  CQuorvelView* view = Open();
+  if (!view) return nullptr;
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+  SetActiveRecordView(view);
+  return view;
+}
+
+QWidget* EditByEnter(CMarcFieldGrid& grid, int row) {
+  grid.SetRow(row);
+  grid.SetCol(grid_rows::kColContent);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Return);
+  if (!QTest::qWaitFor([&] { return grid.CellEditor()->isVisible(); }, 2000)) return nullptr;
+  return grid.CellEditor()->EditWidget();
 }
 
 std::vector<std::string> GridLines(CMSFlexGrid& grid) {

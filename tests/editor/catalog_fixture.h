@@ -16,6 +16,7 @@
 #include "app/documents.h"
 #include "db/message_table.h"
 #include "editor/quorvel_doc.h"
+#include "editor/marc_field_grid.h"
 #include "editor/quorvel_view.h"
 #include "editor/view_hooks.h"
 #include "platform/system.h"
@@ -233,6 +234,9 @@ struct Catalog {
 
   // Opens a record-editor window on the profile set (SetProfile) and returns its view.
   CQuorvelView* Open();
+  // Open, then the window made active and the view the active record view; nullptr when the
+  // view did not open or the window never became active.
+  CQuorvelView* OpenActive();
   CDocTemplate& Template() { return *recordTemplate; }
 
   testkit::TempFolder tmp;
@@ -243,6 +247,10 @@ struct Catalog {
  private:
   void SetUpWindow();
 };
+
+// Enter on the content cell of a grid row, as a cataloguer starts an edit; waits out the deferred
+// start and gives the cell editor's widget, or nullptr when it never showed.
+QWidget* EditByEnter(CMarcFieldGrid& grid, int row);
 
 // The grid's rows as "tag|name|content" lines, one per data row.
 std::vector<std::string> GridLines(CMSFlexGrid& grid);

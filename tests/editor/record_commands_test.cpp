@@ -414,11 +414,8 @@ TEST(RecordCommands, CharacterMap) {
 TEST(RecordCommands, CataloguerSession) {
   Catalog cat{fixture::DemoSources{}};
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
+  CQuorvelView* view = cat.OpenActive();
   ASSERT_NE(view, nullptr);
-  cat.window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(cat.window.get()));
-  SetActiveRecordView(view);
   const std::string demo = "C:\\cat\\demo\\demo";
   const int last = view->RecordCount();
   ASSERT_GE(last, 3);
@@ -427,12 +424,8 @@ TEST(RecordCommands, CataloguerSession) {
   ASSERT_EQ(view->CurrentMfn(), 2);
   CMarcFieldGrid& g = view->Grid();
   ASSERT_EQ(g.TextMatrix(1, kColTag), "001");
-  g.SetRow(1);
-  g.SetCol(kColContent);
-  g.setFocus();
-  QTest::keyClick(&g, Qt::Key_Return);
-  QTRY_VERIFY_WITH_TIMEOUT(g.CellEditor()->isVisible(), 2000);
-  QWidget* edit = g.CellEditor()->EditWidget();
+  QWidget* edit = fixture::EditByEnter(g, 1);
+  ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(edit, "QRV000902");
   QTest::keyClick(edit, Qt::Key_Return);

@@ -68,18 +68,12 @@ std::function<int(platform::ModalDialog&)> Answer(int button) {
 TEST(SaveRecord, FieldTypedInTheGridAndSaved) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
-  cat.window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(cat.window.get()));
-  SetActiveRecordView(view);
+  CQuorvelView* view = cat.OpenActive();
+  ASSERT_NE(view, nullptr);
   CMarcFieldGrid& g = view->Grid();
   ASSERT_EQ(g.TextMatrix(1, kColTag), "001");
-  g.SetRow(1);
-  g.SetCol(kColContent);
-  g.setFocus();
-  QTest::keyClick(&g, Qt::Key_Return);
-  QTRY_VERIFY_WITH_TIMEOUT(g.CellEditor()->isVisible(), 2000);
-  QWidget* edit = g.CellEditor()->EditWidget();
+  QWidget* edit = fixture::EditByEnter(g, 1);
+  ASSERT_NE(edit, nullptr);
   QTest::keyClicks(edit, "QRV000777");
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_FALSE(g.CellEditor()->isVisible());
@@ -258,10 +252,8 @@ TEST(SaveRecord, GoToRecordRangeAndPrompt) {
 TEST(SaveRecord, TextLeftInTheEditorIsCommitted) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
-  cat.window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(cat.window.get()));
-  SetActiveRecordView(view);
+  CQuorvelView* view = cat.OpenActive();
+  ASSERT_NE(view, nullptr);
   CMarcFieldGrid& g = view->Grid();
   auto typeInto = [&](const char* text) {
     g.SetRow(1);
