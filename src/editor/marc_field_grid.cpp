@@ -65,15 +65,15 @@ std::string UndefinedSubfields(const std::string& text, const FieldDef* def) {
   return kept;
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char delimiter) {
-  std::vector<std::string> pieces(1);
-  for (char c : text) {
-    if (c == delimiter) {
-      pieces.emplace_back();
-    } else {
-      pieces.back() += c;
-    }
+// The text cut at the given positions (ascending), the characters there dropped.
+std::vector<std::string> SplitAt(const std::string& text, const std::vector<size_t>& cuts) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  for (size_t at : cuts) {
+    pieces.push_back(text.substr(from, at - from));
+    from = at + 1;
   }
+  pieces.push_back(text.substr(from));
   return pieces;
 }
 
@@ -157,8 +157,12 @@ void CMarcFieldGrid::BeginEdit(short* key) {
   }
 
   if (typing) {
+    // The editor edits and covers the content cell, whatever column was current.
+    SetCol(kColContent);
+    editRow_ = r;
+    editOriginal_ = TextMatrix(r, kColContent);
     CGridCellEdit* editor = CellEditor();
-    editor->LoadText(TextMatrix(r, kColContent));
+    editor->LoadText(editOriginal_);
     if (*key == 13) {
       editor->SelectAll();
     } else {
@@ -240,22 +244,25 @@ void CMarcFieldGrid::PrevRow() {
   SelectRow(prev);
   view_->SetValidateOnLeave(IsFieldRow(*this, prev));
   view_->OnClickWorksheetGrid();
-  view_->SetValidateOnLeave(IsFieldRow(*this, prev));
+  // Validation on leaving a row stays on for the moves that follow.
+  view_->SetValidateOnLeave(true);
   if (!RowIsVisible(prev)) SetTopRow(prev == Rows() - 1 ? Rows() - 1 : std::max(1, TopRow() - 1));
 }
 
 void CMarcFieldGrid::OnEditChanged() {
   if (!view_) return;
-  SetModifiedLook();
   const std::string text = CellEditor()->Text();
+  // Esc, or typing back to what the cell held, changes nothing.
+  if (Row() != editRow_ || text != editOriginal_) SetModifiedLook();
   view_->Form().ContentLength()->SetTextMatrix(0, 0, std::to_string(text.size()));
   const int r = Row();
   if (r > 0 && IsSubfieldRow(*this, r)) RebuildFieldValue(OwningFieldRow(*this, r), r, text);
 }
 
 void CMarcFieldGrid::OnEditKillFocus() {
-  // The text the editor leaves in the cell is committed, so that nothing typed is lost.
-  if (!committing_) CommitEdit(TextMatrix(Row(), kColContent));
+  // The text the editor leaves in the cell is committed, so that nothing typed is lost; text
+  // as the cell held it changes nothing.
+  if (!committing_) CommitText(TextMatrix(Row(), kColContent), false);
 }
 
 bool CMarcFieldGrid::CommitOpenEditor() {
@@ -265,7 +272,7 @@ bool CMarcFieldGrid::CommitOpenEditor() {
   committing_ = true;
   editor->hide();
   committing_ = false;
-  CommitEdit(text);
+  CommitText(text, false);
   editor->LoadText("");
   return true;
 }
@@ -286,23 +293,54 @@ void CMarcFieldGrid::RebuildFieldValue(int f, int edited, const std::string& edi
   rows[static_cast<size_t>(f - 1)].content = text;
 }
 
-void CMarcFieldGrid::CommitEdit(const std::string& committed) {
+void CMarcFieldGrid::CommitEdit(const std::string& committed) { CommitText(committed, true); }
+
+std::vector<size_t> CMarcFieldGrid::AddedDelimiters(const std::string& text) const {
+  // What the edit inserted lies between the longest common start and end of the text the cell
+  // held and the committed text; delimiter characters outside it were there before.
+  const std::string& before = Row() == editRow_ ? editOriginal_ : TextMatrix(Row(), kColContent);
+  size_t prefix = 0;
+  const size_t common = std::min(before.size(), text.size());
+  while (prefix < common && before[prefix] == text[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < common - prefix && before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+  std::vector<size_t> added;
+  const char delimiter = DelimiterChar();
+  for (size_t i = prefix; i < text.size() - suffix; ++i)
+    if (text[i] == delimiter) added.push_back(i);
+  return added;
+}
+
+void CMarcFieldGrid::CommitText(const std::string& committed, bool byEnter) {
   if (!view_ || view_->Deleted() || committing_) return;
   const int r = Row();
   if (r < 1 || r > static_cast<int>(view_->Rows().size())) return;
+  const bool unchanged = r == editRow_ && committed == editOriginal_;
+  if (unchanged && !byEnter) return;
+  const std::vector<size_t> added = unchanged ? std::vector<size_t>() : AddedDelimiters(committed);
   committing_ = true;
   view_->ValidateLeftRow();
   view_->SetPreviousRow(view_->CurrentRow());
   SetTextMatrix(r, kColContent, committed);
-  if (IsSubfieldRow(*this, r)) {
-    CommitSubfieldRow(r, committed);
+  if (unchanged) {
+    // Enter on an unchanged cell only moves on: the working record stays as it was.
+    const bool sub = IsSubfieldRow(*this, r);
+    const int next = sub ? (r + 1 < Rows() && IsSubfieldRow(*this, r + 1) ? r + 1 : OwningFieldRow(*this, r) + 1)
+                         : (r + 1 < Rows() ? r + 1 : 1);
+    FinishCommit(r, next);
   } else {
-    CommitFieldRow(r, committed);
+    SetModifiedLook();
+    if (IsSubfieldRow(*this, r)) {
+      CommitSubfieldRow(r, committed, added);
+    } else {
+      CommitFieldRow(r, committed, added);
+    }
   }
+  editRow_ = -1;
   committing_ = false;
 }
 
-void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text) {
+void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text, const std::vector<size_t>& added) {
   RowTable& rows = view_->Rows();
   const int f = OwningFieldRow(*this, r);
   const std::string tag = TextMatrix(f, kColTag);
@@ -313,14 +351,20 @@ void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text) {
     if (p > f) ViewHooks().applyPunctuation(*this, tag, TextMatrix(f, kColContent), p, SubfieldOccurrence(p), nullptr);
     ViewHooks().applyPunctuation(*this, tag, TextMatrix(f, kColContent), r, SubfieldOccurrence(r), &text);
   }
-  const char delimiter = DelimiterChar();
   if (TextMatrix(r, kColRepeat) == kRepeatGlyph) {
     std::string joined;
-    for (char c : text) joined += c == delimiter ? std::string("^") + code : std::string(1, c);
+    for (size_t i = 0, next = 0; i < text.size(); ++i) {
+      if (next < added.size() && added[next] == i) {
+        joined += std::string("^") + code;
+        ++next;
+      } else {
+        joined += text[i];
+      }
+    }
     text = joined;
-  } else if (size_t cut = text.find(delimiter); cut != std::string::npos) {
+  } else if (!added.empty()) {
     platform::ShowMessage(Msg(kDelimiterInSubfieldText), platform::MB_OK);
-    text.resize(cut);
+    text.resize(added.front());
     SetTextMatrix(r, kColContent, text);
   }
   RebuildFieldValue(f, r, text);
@@ -337,14 +381,13 @@ void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text) {
   FinishCommit(r, next);
 }
 
-void CMarcFieldGrid::CommitFieldRow(int r, std::string text) {
+void CMarcFieldGrid::CommitFieldRow(int r, std::string text, const std::vector<size_t>& added) {
   RowTable& rows = view_->Rows();
   const int tag = TagNumber(TextMatrix(r, kColTag));
   const int o = FieldOccurrence(r);
-  const char delimiter = DelimiterChar();
   int next = r + 1 < Rows() ? r + 1 : 1;
   if (TextMatrix(r, kColRepeat) == kRepeatGlyph) {
-    const std::vector<std::string> pieces = SplitAt(text, delimiter);
+    const std::vector<std::string> pieces = SplitAt(text, added);
     CTyxoDatabase& db = view_->Database();
     db.ReplaceOccurrence(tag, o, pieces[0]);
     for (size_t i = 1; i < pieces.size(); ++i) db.InsertOccurrence(tag, pieces[i], o + static_cast<int>(i));
@@ -358,9 +401,9 @@ void CMarcFieldGrid::CommitFieldRow(int r, std::string text) {
     view_->PaintRows(r - 1, 0);
     next = r + n + 1 < Rows() ? r + n + 1 : 1;
   } else {
-    if (size_t cut = text.find(delimiter); cut != std::string::npos) {
+    if (!added.empty()) {
       platform::ShowMessage(Msg(kDelimiterInFieldText), platform::MB_OK);
-      text.resize(cut);
+      text.resize(added.front());
       SetTextMatrix(r, kColContent, text);
     }
     view_->Database().ReplaceOccurrence(tag, o, text);

@@ -13,6 +13,7 @@
 // - while a subfield is typed, its field's text is rebuilt live in the grid.
 // Text left in the editor when it loses the focus is committed as Enter would.
 #include <string>
+#include <vector>
 
 #include "editor/editable_grid.h"
 
@@ -49,8 +50,14 @@ class CMarcFieldGrid : public CEditableGrid {
   static char DelimiterChar();
 
  private:
-  void CommitSubfieldRow(int r, std::string text);
-  void CommitFieldRow(int r, std::string text);
+  // Commits the text of the current row. Text as the cell held it when the edit began changes
+  // nothing in the record; by Enter the current row still moves on.
+  void CommitText(const std::string& text, bool byEnter);
+  // The positions of the delimiter characters that the edit added to the cell's text: only
+  // these split or cut, so a delimiter character already stored stays as text.
+  std::vector<size_t> AddedDelimiters(const std::string& text) const;
+  void CommitSubfieldRow(int r, std::string text, const std::vector<size_t>& added);
+  void CommitFieldRow(int r, std::string text, const std::vector<size_t>& added);
   void FinishCommit(int r, int newCurrent);
   int FieldOccurrence(int row) const;     // occurrence of the field shown on a field row
   int SubfieldOccurrence(int row) const;  // occurrence of the code on a subfield row
@@ -59,4 +66,6 @@ class CMarcFieldGrid : public CEditableGrid {
 
   CQuorvelView* view_ = nullptr;
   bool committing_ = false;
+  int editRow_ = -1;           // the row whose edit is open
+  std::string editOriginal_;   // the text its content cell held when the edit began
 };

@@ -3,9 +3,6 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "editor/active_record_view.h"
-#include "editor/quorvel_view.h"
-
 #include "ui/colors.h"
 #include "ui/text.h"
 
@@ -49,7 +46,7 @@ void CMfnEdit::keyReleaseEvent(QKeyEvent* event) {
     if (parentWidget()) parentWidget()->setFocus();
   } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     const int mfn = LeadingNumber(WindowText());
-    if (auto* view = dynamic_cast<CQuorvelView*>(ActiveRecordView())) view->GoToRecord(mfn);
+    emit MfnEntered(mfn);
     if (parentWidget()) parentWidget()->setFocus();
   }
 }

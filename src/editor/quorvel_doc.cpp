@@ -41,6 +41,12 @@ CRecordFrame::CRecordFrame(QWidget* parent) : CChildFrame(parent) {
   OnUpdate(ui::cmd::kUndeleteRecord, [this](ui::CmdUI& state) {
     if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->NotDeleted() && !view->Unreadable());
   });
+  // A record locked elsewhere is read-only: nothing of it may be written.
+  for (int id : {ui::cmd::kSaveRecord, ui::cmd::kDeleteAllFields}) {
+    OnUpdate(id, [this](ui::CmdUI& state) {
+      if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->Unreadable());
+    });
+  }
 }
 
 void InstallRecordEditor(CDocTemplate& recordTemplate) {

@@ -34,7 +34,6 @@ constexpr int kIndicator1CaptionText = 521;
 constexpr int kIndicator2CaptionText = 522;
 constexpr int kNoWorksheetText = 351;
 constexpr int kModelText = 211;
-constexpr int kDeletedHelpText = 106;
 constexpr std::uint32_t kLeaderLabelBack = 0xD6F1F1;
 constexpr std::uint32_t kModelBack = 0xEFE5E5;
 constexpr const char* kNoDefinitionEditor =
@@ -59,6 +58,8 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent) : CView(documen
   connect(form_->WorksheetList(), QOverload<int>::of(&QComboBox::activated), this, [this] { OnSelchangeWorksheet(); });
   connect(form_->Tabs(), &CTabCtrl::Click, this, [this] { OnClickTab(); });
   connect(&Grid(), &CMSFlexGrid::Click, this, [this] { OnClickWorksheetGrid(); });
+  connect(form_->MfnBox(), &CMfnEdit::MfnEntered, this, [this](int mfn) { GoToRecord(mfn); });
+  connect(form_, &CRecordForm::HiddenMfnBoxClicked, this, [this] { RestoreMfnBox(); });
   connect(qApp, &QApplication::focusChanged, this, &CQuorvelView::OnFocusChanged);
 
   OnCommand(ui::cmd::kSaveRecord, [this] { OnSaveRecord(); });
@@ -263,6 +264,13 @@ void CQuorvelView::ResetDisplay() {
   }
 }
 
+void CQuorvelView::RestoreMfnBox() {
+  CMfnEdit* box = form_->MfnBox();
+  if (dbName_.empty() || box->isVisible()) return;
+  box->SetWindowText(newRecord_ ? "???" : std::to_string(currentMfn_));
+  box->show();
+}
+
 void CQuorvelView::ShowNoDatabase() {
   form_->MfnBox()->hide();
   Grid().SetRows(1);
@@ -317,7 +325,7 @@ void CQuorvelView::Recaption(const std::string& oldNoWorksheet) {
   list->SetCurSel(selected);
   form_->Indicator1Caption()->setText(ui::ToQt(Msg(kIndicator1CaptionText)));
   form_->Indicator2Caption()->setText(ui::ToQt(Msg(kIndicator2CaptionText)));
-  if (deleted_) form_->HelpLine()->SetTextMatrix(0, 0, Msg(kDeletedHelpText));
+  if (deleted_) form_->HelpLine()->SetTextMatrix(0, 0, ReadOnlyHelpText());
 }
 
 void CQuorvelView::SetWindowTitleForView() {

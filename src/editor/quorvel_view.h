@@ -100,7 +100,8 @@ class CQuorvelView : public CView, public IActiveRecordView {
   // not happen and the displayed record stays.
   bool StartImportedRecord();
   void AssignAutonumber();
-  void ShowLastMfn();
+  // The record count box from the engine's last MFN; quiet: no message when it cannot be had.
+  void ShowLastMfn(bool quiet = false);
   // The save prompt for a modified record; false when the command must stop (Cancel, or a
   // save that did not happen). Commits an open cell edit first.
   bool AskToSave();
@@ -180,6 +181,8 @@ class CQuorvelView : public CView, public IActiveRecordView {
   // The last read gave neither the record nor the engine's deleted flag (locked by another
   // holder, or unreadable): neither Delete nor Undelete is offered.
   bool Unreadable() const { return unreadable_; }
+  // The help line of a read-only record: deleted, or locked elsewhere; "" for an editable one.
+  std::string ReadOnlyHelpText() const;
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
   bool NewRecord() const { return newRecord_; }
@@ -211,6 +214,8 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void SetupTopRow();
   bool PrepareDefinitionDatabases();  // false: the opening ends here
   void ShowNoDatabase();
+  // The MFN box hidden by its Esc shows again with the current MFN ("???" for a new record).
+  void RestoreMfnBox();
   void WriteOpenedLine();
   void UseNoWorksheet();
   void ApplyWorksheet();
@@ -229,7 +234,11 @@ class CQuorvelView : public CView, public IActiveRecordView {
   std::string RunEndProcedure();
   std::string RunValidationFormat();
   std::string WriteFailureText(int code) const;
-  bool FinishWrite(bool isNew);
+  // After a successful write: the new record's MFN, the change log (its failure is returned and
+  // shown unless quiet), the index. Returns the problem found, "" when none.
+  std::string FinishWrite(bool isNew, bool quiet);
+  std::string RunEndProcedureOnce();
+  void ApplyRulesOnce(bool autonumber);
   // Reads mfn locked as the current record and sets the deleted state from the read's code.
   void ReadCurrentLocked(int mfn);
   void StepRecord(int step);  // next (+1) and previous (-1)
@@ -290,4 +299,5 @@ class CQuorvelView : public CView, public IActiveRecordView {
   int expandedRow_ = 0;
   int expandedCount_ = 0;
   bool definitionsBuild_ = true;
+  bool savePrepared_ = false;  // the pre-write steps ran on this working record
 };

@@ -25,7 +25,6 @@ using namespace grid_rows;
 namespace {
 
 constexpr int kDeletedHelpText = 106;
-constexpr const char* kNewRecordMark = "???";
 constexpr int kFullRecordSize = 32767;
 constexpr const char* kNoCharacterMap =
     "No character map program was found on this computer (for instance gucharmap or kcharselect). "
@@ -95,6 +94,7 @@ void CQuorvelView::RegisterRecordCommands() {
 
 void CQuorvelView::ReadCurrentLocked(int mfn) {
   currentMfn_ = mfn;
+  savePrepared_ = false;
   const int code = db_.Read(mfn, true);
   // Any code but 0 shows the record read-only; only the engine's deleted flag offers Undelete.
   // -1 is an MFN past the last one: in an empty catalogue there is no record to protect.
@@ -114,7 +114,8 @@ bool CQuorvelView::PrepareMove() {
 
 void CQuorvelView::StepRecord(int step) {
   if (!PrepareMove()) return;
-  const bool wasNew = form_->MfnBox()->WindowText() == kNewRecordMark;
+  // Whatever the MFN box shows (its Esc empties it), a new record still unsaved is left.
+  const bool wasNew = newRecord_;
   const int last = db_.GetLastMfn();
   if (last >= 0) recordCount_ = last;
   const bool canMove = step > 0 ? currentMfn_ < recordCount_ : currentMfn_ > 1;
@@ -279,7 +280,8 @@ void CQuorvelView::OnEditFmt21() {
     WaitCursor wait;
     ViewHooks().editWorksheets(*this);
   }
-  form_->WorksheetList()->ResetContent();
+  // The list is refilled keeping the worksheet chosen before (FillWorksheetCombo remembers it
+  // before emptying the list).
   FillWorksheetCombo(false);
   OnSelchangeWorksheet();
 }

@@ -22,6 +22,8 @@ constexpr int kContentHeader = 310;
 constexpr int kNameHeader = 311;
 constexpr int kTagHeader = 312;
 constexpr int kDeletedHelp = 106;
+constexpr const char* kLockedHelp =
+    "This record is being edited elsewhere (locked by another user or workstation); it is shown read-only.";
 constexpr int kFieldBufferSize = 65536;
 
 grid_rows::IndicatorUse UseOf(const std::array<IndicatorValue, kMaxIndicatorValues>& values, int count) {
@@ -112,12 +114,18 @@ void CQuorvelView::PaintRows(int first, int last) {
   if (!grid_rows::PaintRows(Grid(), rows_, first, last, state)) {
     currentRow_ = 0;
   } else {
-    form_->HelpLine()->SetTextMatrix(0, 0, deleted_ ? Msg(kDeletedHelp) : std::string());
+    form_->HelpLine()->SetTextMatrix(0, 0, ReadOnlyHelpText());
   }
   QApplication::restoreOverrideCursor();
 }
 
+std::string CQuorvelView::ReadOnlyHelpText() const {
+  if (!deleted_) return {};
+  return unreadable_ ? kLockedHelp : Msg(kDeletedHelp);
+}
+
 void CQuorvelView::DisplayCurrentRecord() {
+  RestoreMfnBox();
   CSortedCombo* list = form_->WorksheetList();
   std::string name = list->GetLBText(worksheetIndex_);
   if (FindWorksheet(db_, worksheetLines_, customTabs_, fmtPath_, name, startProc_, endProc_, validation_, false)) {

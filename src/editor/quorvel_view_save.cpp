@@ -71,18 +71,40 @@ std::string CQuorvelView::WriteFailureText(int code) const {
          "). The record stays as it is on the screen, not saved; try to save it again.";
 }
 
-bool CQuorvelView::FinishWrite(bool isNew) {
+std::string CQuorvelView::FinishWrite(bool isNew, bool quiet) {
+  std::string problem;
+  savePrepared_ = false;
   if (isNew) {
     // The MFN is the one the write gave this record, whatever others added meanwhile.
     currentMfn_ = db_.GetCurrentMfn();
-    ShowLastMfn();
+    ShowLastMfn(quiet);
     form_->MfnBox()->SetWindowText(std::to_string(currentMfn_));
   }
   modified_ = false;
-  if (!changeLog_.Write(Config().key939)) platform::ShowMessage(change_log::WriteFailureMessage(Config().key939));
+  // The next record's first change is logged again, whether or not a save prompt came between.
+  changeLogged_ = false;
+  if (!changeLog_.Write(Config().key939)) {
+    // The lines stay queued for the next save.
+    problem = change_log::WriteFailureMessage(Config().key939);
+    if (!quiet) platform::ShowMessage(problem);
+  }
   if (Config().UPDATE == 1) db_.IndexRecord(folder_ + dbName_, currentMfn_);
   form_->MfnBox()->SetBackColor(grid_rows::kMfnNormal);
-  return true;
+  return problem;
+}
+
+std::string CQuorvelView::RunEndProcedureOnce() {
+  // A save retried after a failed write finds the record already prepared: the end procedure
+  // is not run twice on the same working record.
+  return savePrepared_ ? std::string() : RunEndProcedure();
+}
+
+void CQuorvelView::ApplyRulesOnce(bool autonumber) {
+  // The record rules are not applied twice and a new record keeps the number its first try took.
+  if (savePrepared_) return;
+  if (DbProfile().PROCFX == "1") db_.ApplyProcRules(folder_);
+  if (autonumber) AssignAutonumber();
+  savePrepared_ = true;
 }
 
 void CQuorvelView::OnSaveRecord() { SaveRecordChecked(); }
@@ -100,16 +122,15 @@ bool CQuorvelView::SaveRecordChecked() {
   }
   const bool isNew = newRecord_;
   newRecord_ = false;
-  if (std::string error = RunEndProcedure(); !error.empty()) platform::ShowMessage(error, platform::MB_OK);
+  if (std::string error = RunEndProcedureOnce(); !error.empty()) platform::ShowMessage(error, platform::MB_OK);
   if (std::string error = RunValidationFormat(); !error.empty()) platform::ShowMessage(error, platform::MB_OK);
-  if (DbProfile().PROCFX == "1") db_.ApplyProcRules(folder_);
-  if (isNew) AssignAutonumber();
+  ApplyRulesOnce(isNew);
   if (const int code = db_.Write(true); code != 0) {
     newRecord_ = isNew;
     platform::ShowMessage(WriteFailureText(code), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return false;
   }
-  FinishWrite(isNew);
+  FinishWrite(isNew, false);
   GoToRecord(currentMfn_);
   return true;
 }
@@ -118,17 +139,16 @@ std::string CQuorvelView::SaveRecordQuiet(bool batch, bool autonumber) {
   std::string result = MissingMandatoryFields();
   const bool isNew = newRecord_;
   newRecord_ = false;
-  if (std::string error = RunEndProcedure(); !error.empty()) result = error;
+  if (std::string error = RunEndProcedureOnce(); !error.empty()) result = error;
   if (!batch) {
     if (std::string error = RunValidationFormat(); !error.empty()) result = error;
   }
-  if (DbProfile().PROCFX == "1") db_.ApplyProcRules(folder_);
-  if (autonumber) AssignAutonumber();
+  ApplyRulesOnce(autonumber);
   if (const int code = db_.Write(false); code != 0) {
     newRecord_ = isNew;
     return WriteFailureText(code);
   }
-  FinishWrite(isNew);
+  if (std::string problem = FinishWrite(isNew, true); !problem.empty()) result = problem;
   if (!batch) GoToRecord(currentMfn_);
   return result;
 }
@@ -142,6 +162,7 @@ bool CQuorvelView::StartImportedRecord() {
   form_->MfnBox()->SetBackColor(grid_rows::kMfnNormal);
   db_.UnlockRecord();
   db_.ResetRecord(0);
+  savePrepared_ = false;
   if (std::string error = db_.RunProcFormat(startProc_); !error.empty())
     platform::ShowMessage(error + "\n\n" + ConvertDbToWindows(startProc_), platform::MB_OK);
   return true;
@@ -151,15 +172,15 @@ void CQuorvelView::AssignAutonumber() {
   ::AssignAutonumber(db_, DbProfile().AUTONUMBER, DbProfile().AUTOPREFIX);
 }
 
-void CQuorvelView::ShowLastMfn() {
+void CQuorvelView::ShowLastMfn(bool quiet) {
   const int last = db_.GetLastMfnChecked();
   if (last > 0) {
     recordCount_ = last;
     form_->RecordCountBox()->SetWindowText(std::to_string(last));
-  } else {
-    platform::ShowMessage(kLastMfnMessage);
-    recordCount_ = currentMfn_;
+    return;
   }
+  if (!quiet) platform::ShowMessage(kLastMfnMessage);
+  recordCount_ = currentMfn_;
 }
 
 bool CQuorvelView::AskToSave() {

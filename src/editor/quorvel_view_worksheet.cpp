@@ -60,6 +60,8 @@ void CQuorvelView::OnSelchangeWorksheet() {
         GoToRecord(currentMfn_);
         break;
       case CSaveRecordDlg::kDiscard:
+        // The record is dropped: the display below must not ask a second time.
+        modified_ = false;
         db_.UnlockRecord();
         GoToRecord(currentMfn_);
         break;

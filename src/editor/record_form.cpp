@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -158,4 +159,12 @@ void CRecordForm::resizeEvent(QResizeEvent* event) {
   recordLength_->setGeometry(next.recordLength);
   contentLength_->setGeometry(next.contentLength);
   emit Resized(event->size().width(), event->size().height());
+}
+
+void CRecordForm::mousePressEvent(QMouseEvent* event) {
+  if (!mfnBox_->isVisible() && mfnBox_->geometry().contains(event->position().toPoint())) {
+    emit HiddenMfnBoxClicked();
+    return;
+  }
+  QWidget::mousePressEvent(event);
 }

@@ -95,9 +95,12 @@ class CRecordForm : public QWidget {
   void Command(int id);
   // The client area was resized (after the layout rule ran).
   void Resized(int cx, int cy);
+  // A click where the MFN box stands while it is hidden.
+  void HiddenMfnBoxClicked();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   template <class T>

@@ -9,6 +9,7 @@
 #include "editor/grid_cell_edit.h"
 #include "editor/marc_field_grid.h"
 #include "editor/record_form.h"
+#include "editor/sorted_combo.h"
 #include "editor/tab_ctrl.h"
 #include "platform/prompts.h"
 
@@ -204,4 +205,126 @@ TEST(FieldGridEdit, EscOnASubfieldRowCollapsesTheField) {
   EXPECT_TRUE(view->ExpansionActive());
   QTRY_VERIFY_WITH_TIMEOUT(!view->ExpansionActive(), 2000);
   EXPECT_EQ(GridLines(g).size(), 3u);
+}
+
+// Delimiter characters already stored stay text: only the ones an edit adds split or cut. A
+// cell committed as it was changes nothing in the record and leaves it unmodified.
+TEST(FieldGridEdit, OnlyAddedDelimitersSplitAndUnchangedCommitsChangeNothing) {
+  struct Case {
+    const char* what;
+    int tab;
+    bool expand;        // edit the first subfield row of the field on row 1
+    int row;            // the grid row edited
+    const char* typed;  // appended at the end of the cell's text ("": Enter on it unchanged)
+    int tag;
+    std::vector<std::string> stored;
+    bool modified;
+  };
+  const std::vector<Case> cases = {
+      {"field row unchanged", 0, false, 1, "", 1, {"QRV50%1"}, false},
+      {"field row, text added", 0, false, 1, "x", 1, {"QRV50%1x"}, true},
+      {"subfield row unchanged", 1, true, 2, "", 245, {"10^a100% cotton"}, false},
+      {"subfield row, text added", 1, true, 2, " shirt", 245, {"10^a100% cotton shirt"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Catalog cat("1006 a\n1 QRV50%1\n245 10^a100% cotton\n500 ##^aSold 50% off\n");
+    testkit::ScriptedPrompts prompts;
+    CQuorvelView* view = cat.OpenActive();
+    ASSERT_NE(view, nullptr);
+    CMarcFieldGrid& g = view->Grid();
+    ChooseTab(*view, c.tab);
+    if (c.expand) ClickCell(*view, 1, kColGlyph);
+    QWidget* edit = fixture::EditByEnter(g, c.row);
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, c.typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Occurrences(view->Database(), c.tag), c.stored);
+    EXPECT_EQ(view->Modified(), c.modified);
+    EXPECT_TRUE(prompts.Shown().empty());
+  }
+
+  // A repeatable field row splits at the delimiter characters added to its text only.
+  Catalog cat("1006 a\n245 10^aT\n500 ##^aSold 50% off\n");
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  CMarcFieldGrid& g = view->Grid();
+  ChooseTab(*view, 1);
+  ASSERT_EQ(g.TextMatrix(2, kColTag), "500");
+  g.SetRow(2);
+  g.CommitEdit("##^aSold 50% off today");
+  EXPECT_EQ(Occurrences(view->Database(), 500), std::vector<std::string>{"##^aSold 50% off today"});
+  g.SetRow(2);
+  g.CommitEdit("##^aSold 50% off today%##^aSecond");
+  EXPECT_EQ(Occurrences(view->Database(), 500), (std::vector<std::string>{"##^aSold 50% off today", "##^aSecond"}));
+  EXPECT_TRUE(prompts.Shown().empty());
+}
+
+// Opening the editor of an absent field's subfield and leaving it adds no "##" occurrence.
+TEST(FieldGridEdit, LeavingAnUntouchedEditorAddsNothing) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.OpenActive();
+  ASSERT_NE(view, nullptr);
+  CMarcFieldGrid& g = view->Grid();
+  ChooseTab(*view, 1);
+  ASSERT_EQ(g.TextMatrix(2, kColTag), "500");
+  ASSERT_TRUE(Occurrences(view->Database(), 500).empty());
+  ClickCell(*view, 2, kColGlyph);
+  ASSERT_EQ(g.TextMatrix(3, kColTag), "   $a");
+  ASSERT_NE(fixture::EditByEnter(g, 3), nullptr);
+  view->Form().WorksheetList()->setFocus();
+  QTRY_VERIFY_WITH_TIMEOUT(!g.CellEditor()->isVisible(), 2000);
+  EXPECT_TRUE(Occurrences(view->Database(), 500).empty());
+  EXPECT_FALSE(view->Modified());
+}
+
+// A key typed on a subfield row whose glyph column is current (as after a "±" opened the
+// field) edits the content cell, covered by the editor; Esc restores it. Enter then Esc marks
+// nothing modified.
+TEST(FieldGridEdit, TheEditorAlwaysEditsTheContentCell) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.OpenActive();
+  ASSERT_NE(view, nullptr);
+  CMarcFieldGrid& g = view->Grid();
+  ChooseTab(*view, 1);
+  ASSERT_EQ(g.TextMatrix(1, kColTag), "245");
+  g.SetRow(1);
+  g.SetCol(kColGlyph);
+  g.setFocus();
+  QTest::keyClick(&g, 'x');  // on "±": expands
+  ASSERT_TRUE(view->ExpansionActive());
+  ASSERT_EQ(g.Row(), 2);
+  g.SetCol(kColGlyph);
+  QTest::keyClick(&g, 'y');
+  ASSERT_TRUE(g.CellEditor()->isVisible());
+  EXPECT_EQ(g.Col(), kColContent);
+  EXPECT_EQ(g.CellEditor()->Text(), "yMoby Dick :");
+  EXPECT_GT(g.CellEditor()->width(), 100);
+  QTest::keyClick(g.CellEditor()->EditWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(g.CellEditor()->isVisible());
+  EXPECT_EQ(g.TextMatrix(2, kColContent), "Moby Dick :");
+  EXPECT_EQ(Occurrences(view->Database(), 245)[0], "10^aMoby Dick :^bor the whale /^cHerman Melville.");
+
+  view->OnReloadRecord();
+  ChooseTab(*view, 0);
+  ASSERT_EQ(g.TextMatrix(1, kColTag), "001");
+  QWidget* edit = fixture::EditByEnter(g, 1);
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_FALSE(view->Modified());
+}
+
+// Up onto a subfield row leaves the validation on leaving a row switched on.
+TEST(FieldGridEdit, UpKeepsValidationOnLeave) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = OpenExpanded650(cat);
+  CMarcFieldGrid& g = view->Grid();
+  g.SetRow(3);
+  QTest::keyClick(&g, Qt::Key_Up);
+  ASSERT_EQ(g.Row(), 2);
+  EXPECT_TRUE(view->ValidateOnLeave());
 }

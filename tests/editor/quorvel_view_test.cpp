@@ -558,6 +558,35 @@ TEST(RecordView, WorksheetChangeWithAnUnsavedNewRecord) {
   EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
 }
 
+// Discard on a modified new record drops it with one prompt; the worksheet editor's return keeps
+// the worksheet chosen in the list.
+TEST(RecordView, WorksheetChangeDiscardAsksOnceAndTheEditorsReturnKeepsTheChoice) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  ASSERT_TRUE(view->StartImportedRecord());
+  view->Database().AddField(245, "00^aUnsaved");
+  view->SetModified(true);
+  prompts.ExpectDialog("CSaveRecordDlg", [](platform::ModalDialog& dialog) {
+    auto& prompt = static_cast<CSaveRecordDlg&>(dialog);
+    prompt.InitDialog();
+    prompt.Control<QPushButton>(CSaveRecordDlg::kNo)->click();
+    return platform::IDNO;
+  });
+  ChooseWorksheet(*view, "BRIEF");
+  EXPECT_TRUE(prompts.AllConsumed());
+  EXPECT_FALSE(view->NewRecord());
+  EXPECT_EQ(view->Database().GetLastMfn(), 4);
+  EXPECT_EQ(view->Form().WorksheetList()->WindowText(), "BRIEF");
+
+  int opened = 0;
+  ViewHooks().editWorksheets = [&](CQuorvelView&) { ++opened; };
+  view->OnEditFmt21();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(view->Form().WorksheetList()->WindowText(), "BRIEF");
+  EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
+}
+
 // A language change re-captions the view; the entry for no worksheet keeps its place.
 TEST(RecordView, Recaption) {
   Catalog cat("1006 a\n245 10^aWithdrawn\n%deleted\n");

@@ -176,6 +176,18 @@ TEST(RecordNavigation, MfnBoxEnter) {
   QTest::keyClick(box, Qt::Key_Escape);
   EXPECT_EQ(box->WindowText(), "");
   EXPECT_TRUE(box->isHidden());
+
+  // Hidden, the box comes back with the MFN of the next record shown, or by a click in its
+  // place ("???" for a new record).
+  view->OnPrevRecord();
+  EXPECT_FALSE(box->isHidden());
+  EXPECT_EQ(box->WindowText(), "3");
+  QTest::keyClick(box, Qt::Key_Escape);
+  ASSERT_TRUE(box->isHidden());
+  ASSERT_TRUE(view->StartImportedRecord());
+  QTest::mouseClick(&view->Form(), Qt::LeftButton, {}, box->geometry().center());
+  EXPECT_FALSE(box->isHidden());
+  EXPECT_EQ(box->WindowText(), "???");
 }
 
 // The save prompt on Next: Cancel keeps the record and its edits, No moves and forgets them,
@@ -239,11 +251,15 @@ TEST(RecordNavigation, LockedElsewhereOffersNoUndelete) {
   holder.Open(kBiblio);
   ASSERT_EQ(holder.Read(2, true), 0);
 
+  Messages().SetText(106, "This record is deleted");
   ASSERT_TRUE(view->GoToRecord(2));
   EXPECT_TRUE(view->Deleted());
   EXPECT_TRUE(view->Unreadable());
-  EXPECT_FALSE(ui::Router().IsEnabled(ui::cmd::kUndeleteRecord));
-  EXPECT_FALSE(ui::Router().IsEnabled(ui::cmd::kDeleteRecord));
+  EXPECT_NE(view->Form().HelpLine()->TextMatrix(0, 0).find("locked by another"), std::string::npos);
+  for (int id : {ui::cmd::kUndeleteRecord, ui::cmd::kDeleteRecord, ui::cmd::kSaveRecord, ui::cmd::kDeleteAllFields}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(ui::Router().IsEnabled(id));
+  }
   view->OnUndeleteRecord();
   view->OnDeleteRecord();
   EXPECT_FALSE(view->Modified());
@@ -251,8 +267,10 @@ TEST(RecordNavigation, LockedElsewhereOffersNoUndelete) {
   EXPECT_EQ(holder.Read(2, true), 0);
 
   ASSERT_TRUE(view->GoToRecord(3));
+  EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "This record is deleted");
   EXPECT_TRUE(ui::Router().IsEnabled(ui::cmd::kUndeleteRecord));
   EXPECT_FALSE(ui::Router().IsEnabled(ui::cmd::kDeleteRecord));
+  EXPECT_TRUE(ui::Router().IsEnabled(ui::cmd::kSaveRecord));
   ASSERT_TRUE(view->GoToRecord(1));
   EXPECT_FALSE(ui::Router().IsEnabled(ui::cmd::kUndeleteRecord));
   EXPECT_TRUE(ui::Router().IsEnabled(ui::cmd::kDeleteRecord));

@@ -306,3 +306,82 @@ TEST(SaveRecord, NewRecordNumberedOnceAndKeptByItsMfn) {
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
   EXPECT_TRUE(prompts.Shown().empty());
 }
+
+// Each save ends the record's change logging: the next edit of the same record, with no save
+// prompt between, is logged "Updated" again.
+TEST(SaveRecord, EverySaveStartsTheChangeLoggingAfresh) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.OpenActive();
+  ASSERT_NE(view, nullptr);
+  CMarcFieldGrid& g = view->Grid();
+  for (const char* text : {"QRV000701", "QRV000702"}) {
+    QWidget* edit = fixture::EditByEnter(g, 1);
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(view->ChangeLogged());
+    view->RunCommand(ui::cmd::kSaveRecord);
+    EXPECT_FALSE(view->ChangeLogged());
+    EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), text);
+  }
+  const std::string updated = "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n";
+  EXPECT_EQ(cat.LogText(), kOpenedLine + updated + updated);
+}
+
+// The quiet save shows nothing: a change log that cannot be written is its returned problem,
+// and the lines stay queued for the next save.
+TEST(SaveRecord, QuietSaveReturnsAChangeLogItCannotWrite) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  std::filesystem::remove(cat.tmp.Path() + "/c/log.txt");
+  std::filesystem::create_directory(cat.tmp.Path() + "/c/log.txt");  // cannot be opened as a file
+  view->QueueChangeLogEntry("Updated");
+  view->Database().ReplaceOccurrence(1, 1, "QUIET1");
+  const std::string result = view->SaveRecordQuiet(true, false);
+  EXPECT_NE(result.find("could not write to the change log"), std::string::npos);
+  EXPECT_TRUE(prompts.Shown().empty());
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QUIET1");
+  EXPECT_EQ(view->PendingChangeLog().Entries().size(), 1u);
+
+  std::filesystem::remove(cat.tmp.Path() + "/c/log.txt");
+  EXPECT_EQ(view->SaveRecordQuiet(true, false), "");
+  EXPECT_EQ(cat.LogText(), "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
+}
+
+// A save retried after a failed write does not run the end procedure or take a control number
+// a second time: the new record is written once, with the number of its first try.
+TEST(SaveRecord, ARetriedSavePreparesTheRecordOnce) {
+  Catalog cat;
+  for (const char* ext : {".mst", ".xrf"}) std::filesystem::remove(cat.tmp.Path() + "/c/cat/biblio/quorvel/fmt21" + ext);
+  fixture::MakeDatabase(cat.tmp, "c/cat/biblio/quorvel/fmt21",
+                        "200 BOOKS\n153 v1006='a'\n152 'a500|##^aEnd procedure|'\n201 ^1001^2Control number\n"
+                        "201 ^1245^2Title\n201 ^1500^2Note\n");
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  DbProfile().AUTONUMBER = "C:\\counter.txt";
+  DbProfile().AUTOPREFIX = "QRV";
+  ASSERT_TRUE(view->StartImportedRecord());
+  CTyxoDatabase& db = view->Database();
+  db.AddField(1006, "a");
+  db.AddField(245, "00^aNew");
+  db.AddField(990, std::string(65u << 20, 'x'));  // more than a record may hold: the write fails
+
+  prompts.ExpectMessage("could not write the record");
+  EXPECT_FALSE(view->SaveRecordChecked());
+  EXPECT_TRUE(view->NewRecord());
+  EXPECT_EQ(db.GetOccurrenceCount(500), 1);
+  EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
+
+  db.DeleteField(990, 1);
+  EXPECT_TRUE(view->SaveRecordChecked());
+  const int mfn = view->CurrentMfn();
+  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", mfn, 1), "QRV000001");
+  EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
+  CTyxoDatabase other;
+  other.Open("C:\\cat\\biblio\\biblio");
+  other.Read(mfn, false);
+  EXPECT_EQ(other.GetOccurrenceCount(500), 1);
+  EXPECT_TRUE(prompts.AllConsumed());
+}
