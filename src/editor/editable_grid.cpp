@@ -14,9 +14,26 @@ CEditableGrid::CEditableGrid(CGridCellEdit* editor, QWidget* parent) : CMSFlexGr
   pixelsPerInchY_ = logicalDpiY() > 0 ? logicalDpiY() : 96;
   connect(this, &CMSFlexGrid::KeyPress, this, &CEditableGrid::OnKeyPress);
   connect(this, &CMSFlexGrid::DblClick, this, &CEditableGrid::StartDeferredEdit);
+  if (editor_) {
+    connect(editor_, &CGridCellEdit::Changed, this, [this] { OnEditChanged(); });
+    connect(editor_, &CGridCellEdit::Committed, this, [this](const std::string& text) { CommitEdit(text); });
+    connect(editor_, &CGridCellEdit::Escaped, this, [this] {
+      editor_->LoadText(Text());
+      OnEditChanged();
+    });
+    connect(editor_, &CGridCellEdit::Restored, this, [this] { setFocus(Qt::OtherFocusReason); });
+    connect(editor_, &CGridCellEdit::FocusLeft, this, [this](const std::string& text) {
+      SetText(text);
+      OnEditKillFocus();
+    });
+  }
 }
 
-CEditableGrid::~CEditableGrid() { deferred_edit::Forget(this); }
+CEditableGrid::~CEditableGrid() {
+  // The editor may outlive the grid; it must not reach the hooks of a grid being destroyed.
+  if (editor_) editor_->disconnect(this);
+  deferred_edit::Forget(this);
+}
 
 void CEditableGrid::StartDeferredEdit() { deferred_edit::Start(this); }
 

@@ -6,11 +6,13 @@
 //   edit: 200 ms later OnDeferredEdit, which normally calls BeginEdit with key 13;
 // - every key event addressed to the grid goes to HandleKey before anything else sees it (Tab
 //   included, which therefore never moves the focus away from an editable grid that takes it);
-// - the cell editor (CGridCellEdit) calls OnEditChanged, CommitEdit and OnEditKillFocus.
+// - the cell editor's signals (CGridCellEdit) reach OnEditChanged, CommitEdit and OnEditKillFocus.
 // The owning form holds the cell editor; the grid keeps a pointer to it.
+#include <QPointer>
 #include <QRect>
 #include <string>
 
+#include "editor/grid_cell_edit.h"
 #include "ui/msflexgrid.h"
 
 class CGridCellEdit;
@@ -62,7 +64,7 @@ class CEditableGrid : public CMSFlexGrid {
  private:
   void OnKeyPress(short* key);
 
-  CGridCellEdit* editor_;
+  QPointer<CGridCellEdit> editor_;
   int originLeft_ = 0;
   int originTop_ = 0;
   int pixelsPerInchX_ = 96;

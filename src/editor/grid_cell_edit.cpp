@@ -13,7 +13,6 @@
 
 #include "db/message_table.h"
 #include "editor/active_record_view.h"
-#include "editor/editable_grid.h"
 #include "ui/msflexgrid.h"
 #include "ui/text.h"
 
@@ -191,9 +190,9 @@ void CGridCellEdit::HandleChange(bool byUser) {
   if (byUser) RemoveInsertedDelimiters(view);
   lastText_ = CurrentText();
   if (view) QueueUpdatedOnce(*view);
-  if (!keyUpGuard_ && owner_) {
+  if (!keyUpGuard_) {
     keyUpGuard_ = true;
-    owner_->OnEditChanged();
+    emit Changed();
     if (!alive) return;
     keyUpGuard_ = false;
   }
@@ -308,18 +307,18 @@ void CGridCellEdit::OnKeyUp(int key) {
   keyUpGuard_ = true;
   if (key == Qt::Key_Return) {
     std::string text = Text();
-    if (owner_) owner_->CommitEdit(text);
+    emit Committed(text);
     if (!alive) return;
     LoadText("");
     hide();
     if (IActiveRecordView* view = ActiveRecordView()) view->ValidateLeftRow();
     if (!alive) return;
   } else if (key == Qt::Key_Escape) {
-    LoadText(owner_ ? owner_->Text() : std::string());
-    if (owner_) owner_->OnEditChanged();
+    // The grid puts its cell's text back and hears it as a change.
+    emit Escaped();
     if (!alive) return;
     hide();
-    if (owner_) owner_->setFocus(Qt::OtherFocusReason);
+    emit Restored();
   }
   keyUpGuard_ = guard;
 }
@@ -328,9 +327,8 @@ void CGridCellEdit::OnKillFocus() {
   QPointer<CGridCellEdit> alive(this);
   IActiveRecordView* view = ActiveRecordView();
   // Unless Enter or Esc caused it, the text typed so far stays in the cell; this needs no view.
-  if (!keyUpGuard_ && owner_) {
-    owner_->SetText(Text());
-    owner_->OnEditKillFocus();
+  if (!keyUpGuard_) {
+    emit FocusLeft(Text());
     if (!alive) return;
     hide();
   }

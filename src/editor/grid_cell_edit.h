@@ -5,16 +5,17 @@
 // - Multi-line (the record view's editor) or single-line (the dialogs' editors). A text loaded by
 //   the program (LoadText) raises no change in the multi-line editor; in the single-line editor
 //   it counts as a change for the change log but does not reach the owner grid.
-// - Every change made by the cataloguer reaches the owner's OnEditChanged. Its first change of a
-//   record queues the active record view's "Updated" change-log entry.
+// - Every change made by the cataloguer is signalled (Changed). Its first change of a record
+//   queues the active record view's "Updated" change-log entry.
 // - A "^" (the subfield delimiter) that a change inserts, typed or pasted, is removed at once and
 //   the help line grid of the active record view shows message 370 in red until the next change.
 //   A "^" in text the program loaded is left alone.
-// - Enter and Esc act when released; their presses are swallowed. Enter commits the text to the
-//   owner (CommitEdit), empties and hides the editor and has the active view validate the row
-//   left; Esc reloads the owner's current cell text, calls OnEditChanged, hides the editor and
-//   gives the focus back to the grid.
-// - Losing the focus writes the text into the owner's current cell and calls OnEditKillFocus.
+// - Enter and Esc act when released; their presses are swallowed. Enter signals the text
+//   (Committed), empties and hides the editor and has the active view validate the row left;
+//   Esc signals Escaped (the owner loads its cell's text back and hears it as a change), hides
+//   the editor and signals Restored (the owner takes the focus back).
+// - Losing the focus signals the text left in the editor (FocusLeft) and hides the editor.
+// The owner grid (CEditableGrid) connects these signals to its hooks.
 // - Shortcuts of the main window are tried before the editor sees a key.
 #include <QPointer>
 #include <QString>
@@ -58,6 +59,13 @@ class CGridCellEdit : public QWidget {
   // Moves the editor to the rectangle (in its parent's coordinates), shows and focuses it.
   void ShowAt(const QRect& rect);
   bool WarningShown() const { return warningShown_; }
+
+ signals:
+  void Changed();
+  void Committed(const std::string& text);
+  void Escaped();
+  void Restored();
+  void FocusLeft(const std::string& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,10 +6,7 @@
 #include "app/config.h"
 #include "db/message_table.h"
 #include "editor/grid_cell_edit.h"
-#include "editor/mfn_edit.h"
-#include "editor/quorvel_view.h"
-#include "editor/record_form.h"
-#include "editor/sorted_combo.h"
+#include "editor/record_session.h"
 #include "editor/view_hooks.h"
 #include "platform/prompts.h"
 
@@ -21,8 +18,8 @@ constexpr int kDelimiterInFieldText = 371;
 constexpr int kDelimiterInSubfieldText = 372;
 constexpr int kEditorExtraHeight = 80;
 
-const FieldDef* FindDefinition(CQuorvelView& view, const std::string& tag) {
-  for (const FieldDef& d : view.Dictionary().Entries()) {
+const FieldDef* FindDefinition(CRecordSession& session, const std::string& tag) {
+  for (const FieldDef& d : session.Dictionary().Entries()) {
     if (d.tag == tag) return &d;
   }
   return nullptr;
@@ -106,11 +103,6 @@ int CMarcFieldGrid::SubfieldOccurrence(int row) const {
   return occ;
 }
 
-void CMarcFieldGrid::SetModifiedLook() {
-  view_->SetModified(true);
-  view_->Form().MfnBox()->SetBackColor(kMfnModified);
-}
-
 void CMarcFieldGrid::SelectRow(int row) {
   SetRow(row);
   SetCol(kColContent);
@@ -118,12 +110,12 @@ void CMarcFieldGrid::SelectRow(int row) {
 
 void CMarcFieldGrid::OnDeferredEdit() {
   StopDeferredEditTimer();
-  if (!view_ || Row() == 0 || Col() != kColContent || view_->Deleted()) return;
-  const FieldDef* def = FindDefinition(*view_, TextMatrix(Row(), kColTag));
+  if (!session_ || Row() == 0 || Col() != kColContent || session_->Deleted()) return;
+  const FieldDef* def = FindDefinition(*session_, TextMatrix(Row(), kColTag));
   if (def && def->fixedLength != 0) {
     // Fixed-length fields have their own editor; the row only becomes the highlighted one.
-    view_->SetHighlightedRow(Row());
-    view_->SetCurrentRow(Row());
+    session_->Roles().highlighted = Row();
+    session_->Roles().current = Row();
     return;
   }
   short key = 13;
@@ -131,17 +123,17 @@ void CMarcFieldGrid::OnDeferredEdit() {
 }
 
 void CMarcFieldGrid::BeginEdit(short* key) {
-  if (!view_ || view_->Deleted()) return;
+  if (!session_ || session_->Deleted()) return;
   const int r = Row();
-  RowTable& rows = view_->Rows();
+  RowTable& rows = session_->Rows();
   if (r < 1 || r > static_cast<int>(rows.size()) || rows[static_cast<size_t>(r - 1)].fixedLength != 0) return;
 
   const SubfieldDef* sub = nullptr;
   if (IsSubfieldRow(*this, r)) {
     const int f = OwningFieldRow(*this, r);
-    if (const FieldDef* def = f > 0 ? FindDefinition(*view_, TextMatrix(f, kColTag)) : nullptr)
+    if (const FieldDef* def = f > 0 ? FindDefinition(*session_, TextMatrix(f, kColTag)) : nullptr)
       sub = FindSubfield(*def, CodeOfRow(*this, r));
-  } else if (const FieldDef* def = FindDefinition(*view_, TextMatrix(r, kColTag))) {
+  } else if (const FieldDef* def = FindDefinition(*session_, TextMatrix(r, kColTag))) {
     if (def->subfieldCount > 0) sub = &def->subfields[0];
   }
   const bool noType = sub && sub->options.find("notype:") != std::string::npos;
@@ -174,12 +166,12 @@ void CMarcFieldGrid::BeginEdit(short* key) {
   }
   if (glyph == kExpandGlyph || (choice && noType)) {
     SetCol(kColGlyph);
-    view_->OnClickWorksheetGrid();
+    emit ClickActionRequested();
   }
 }
 
 bool CMarcFieldGrid::HandleKey(QKeyEvent* event) {
-  if (event->type() != QEvent::KeyPress || !view_) return false;
+  if (event->type() != QEvent::KeyPress || !session_) return false;
   switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Down: NextRow(); return true;
@@ -194,21 +186,14 @@ bool CMarcFieldGrid::HandleKey(QKeyEvent* event) {
       }
       return true;
     case Qt::Key_F2: DeleteCurrentOccurrence(); return true;
-    case Qt::Key_F3:
-    case Qt::Key_F4: {
-      CSortedCombo* list = event->key() == Qt::Key_F3 ? view_->Form().Indicator1() : view_->Form().Indicator2();
-      if (list->count() > 0) {
-        list->setFocus(Qt::OtherFocusReason);
-        list->showPopup();
-      }
-      return true;
-    }
+    case Qt::Key_F3: emit IndicatorListRequested(1); return true;
+    case Qt::Key_F4: emit IndicatorListRequested(2); return true;
     default: return false;
   }
 }
 
 void CMarcFieldGrid::NextRow() {
-  if (!view_ || view_->Deleted() || Rows() < 2) return;
+  if (!session_ || session_->Deleted() || Rows() < 2) return;
   const int r = Row();
   int next = r + 1;
   int previous = r;
@@ -221,14 +206,14 @@ void CMarcFieldGrid::NextRow() {
       next = r >= Rows() - 1 ? 1 : r + 1;
     }
   }
-  view_->SetPreviousRow(previous);
+  session_->Roles().previous = previous;
   SelectRow(next);
-  view_->OnClickWorksheetGrid();
+  emit ClickActionRequested();
   if (!RowIsVisible(next)) SetTopRow(next == 1 ? 1 : TopRow() + 1);
 }
 
 void CMarcFieldGrid::PrevRow() {
-  if (!view_ || view_->Deleted() || Rows() < 2) return;
+  if (!session_ || session_->Deleted() || Rows() < 2) return;
   const int r = Row();
   int prev = r - 1;
   int previous = r;
@@ -240,21 +225,22 @@ void CMarcFieldGrid::PrevRow() {
     prev = last;
     previous = last + 1;
   }
-  view_->SetPreviousRow(previous);
+  GridRowRoles& roles = session_->Roles();
+  roles.previous = previous;
   SelectRow(prev);
-  view_->SetValidateOnLeave(IsFieldRow(*this, prev));
-  view_->OnClickWorksheetGrid();
+  roles.validateOnLeave = IsFieldRow(*this, prev);
+  emit ClickActionRequested();
   // Validation on leaving a row stays on for the moves that follow.
-  view_->SetValidateOnLeave(true);
+  roles.validateOnLeave = true;
   if (!RowIsVisible(prev)) SetTopRow(prev == Rows() - 1 ? Rows() - 1 : std::max(1, TopRow() - 1));
 }
 
 void CMarcFieldGrid::OnEditChanged() {
-  if (!view_) return;
+  if (!session_) return;
   const std::string text = CellEditor()->Text();
   // Esc, or typing back to what the cell held, changes nothing.
-  if (Row() != editRow_ || text != editOriginal_) SetModifiedLook();
-  view_->Form().ContentLength()->SetTextMatrix(0, 0, std::to_string(text.size()));
+  if (Row() != editRow_ || text != editOriginal_) session_->MarkModified();
+  emit ContentLengthChanged(static_cast<int>(text.size()));
   const int r = Row();
   if (r > 0 && IsSubfieldRow(*this, r)) RebuildFieldValue(OwningFieldRow(*this, r), r, text);
 }
@@ -278,9 +264,9 @@ bool CMarcFieldGrid::CommitOpenEditor() {
 }
 
 void CMarcFieldGrid::RebuildFieldValue(int f, int edited, const std::string& editedText) {
-  RowTable& rows = view_->Rows();
+  RowTable& rows = session_->Rows();
   if (f < 1 || f > static_cast<int>(rows.size())) return;
-  const FieldDef* def = FindDefinition(*view_, TextMatrix(f, kColTag));
+  const FieldDef* def = FindDefinition(*session_, TextMatrix(f, kColTag));
   const std::string old = TextMatrix(f, kColContent);
   std::string text = LeadingText(old);
   for (int s = f + 1; s < Rows() && IsSubfieldRow(*this, s); ++s) {
@@ -312,15 +298,16 @@ std::vector<size_t> CMarcFieldGrid::AddedDelimiters(const std::string& text) con
 }
 
 void CMarcFieldGrid::CommitText(const std::string& committed, bool byEnter) {
-  if (!view_ || view_->Deleted() || committing_) return;
+  if (!session_ || session_->Deleted() || committing_) return;
   const int r = Row();
-  if (r < 1 || r > static_cast<int>(view_->Rows().size())) return;
+  if (r < 1 || r > static_cast<int>(session_->Rows().size())) return;
   const bool unchanged = r == editRow_ && committed == editOriginal_;
   if (unchanged && !byEnter) return;
   const std::vector<size_t> added = unchanged ? std::vector<size_t>() : AddedDelimiters(committed);
   committing_ = true;
-  view_->ValidateLeftRow();
-  view_->SetPreviousRow(view_->CurrentRow());
+  GridRowRoles& roles = session_->Roles();
+  session_->ValidateLeftRow(Row());
+  roles.previous = roles.current;
   SetTextMatrix(r, kColContent, committed);
   if (unchanged) {
     // Enter on an unchanged cell only moves on: the working record stays as it was.
@@ -329,7 +316,7 @@ void CMarcFieldGrid::CommitText(const std::string& committed, bool byEnter) {
                          : (r + 1 < Rows() ? r + 1 : 1);
     FinishCommit(r, next);
   } else {
-    SetModifiedLook();
+    session_->MarkModified();
     if (IsSubfieldRow(*this, r)) {
       CommitSubfieldRow(r, committed, added);
     } else {
@@ -341,11 +328,11 @@ void CMarcFieldGrid::CommitText(const std::string& committed, bool byEnter) {
 }
 
 void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text, const std::vector<size_t>& added) {
-  RowTable& rows = view_->Rows();
+  RowTable& rows = session_->Rows();
   const int f = OwningFieldRow(*this, r);
   const std::string tag = TextMatrix(f, kColTag);
   const char code = CodeOfRow(*this, r);
-  if (!view_->PunctuationPath().empty() && ViewHooks().applyPunctuation) {
+  if (!session_->Settings().dotsPath.empty() && ViewHooks().applyPunctuation) {
     int p = r - 1;
     while (p > f && TextMatrix(p, kColContent).empty()) --p;
     if (p > f) ViewHooks().applyPunctuation(*this, tag, TextMatrix(f, kColContent), p, SubfieldOccurrence(p), nullptr);
@@ -372,33 +359,32 @@ void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text, const std::vecto
   auto last = first;
   while (last != rows.end() && !last->tag.empty() && last->tag[0] == ' ') ++last;
   rows.erase(first, last);
-  view_->ExpandSubfieldRows(f);
-  view_->Database().ReplaceOccurrence(TagNumber(tag), FieldOccurrence(f), TextMatrix(f, kColContent));
+  session_->ExpandSubfieldRows(f);
+  session_->ReplaceField(TagNumber(tag), FieldOccurrence(f), TextMatrix(f, kColContent));
   const int n = static_cast<int>(std::count(text.begin(), text.end(), '^'));
-  view_->PaintRows(f - 1, 0);
+  emit RepaintRequested(f - 1);
   const int after = r + n + 1;
   const int next = after < Rows() && IsSubfieldRow(*this, after) ? after : f + 1;
   FinishCommit(r, next);
 }
 
 void CMarcFieldGrid::CommitFieldRow(int r, std::string text, const std::vector<size_t>& added) {
-  RowTable& rows = view_->Rows();
+  RowTable& rows = session_->Rows();
   const int tag = TagNumber(TextMatrix(r, kColTag));
   const int o = FieldOccurrence(r);
   int next = r + 1 < Rows() ? r + 1 : 1;
   if (TextMatrix(r, kColRepeat) == kRepeatGlyph) {
     const std::vector<std::string> pieces = SplitAt(text, added);
-    CTyxoDatabase& db = view_->Database();
-    db.ReplaceOccurrence(tag, o, pieces[0]);
-    for (size_t i = 1; i < pieces.size(); ++i) db.InsertOccurrence(tag, pieces[i], o + static_cast<int>(i));
-    if (pieces.size() > 1) db.SortFields();
+    session_->ReplaceField(tag, o, pieces[0]);
+    for (size_t i = 1; i < pieces.size(); ++i) session_->InsertFieldOccurrence(tag, pieces[i], o + static_cast<int>(i));
+    if (pieces.size() > 1) session_->SortFields();
     const GridRowInfo model = rows[static_cast<size_t>(r - 1)];
     rows.erase(rows.begin() + (r - 1));
     std::vector<GridRowInfo> copies(pieces.size(), model);
     for (size_t i = 0; i < pieces.size(); ++i) copies[i].content = pieces[i];
     rows.insert(rows.begin() + (r - 1), copies.begin(), copies.end());
     const int n = static_cast<int>(pieces.size()) - 1;
-    view_->PaintRows(r - 1, 0);
+    emit RepaintRequested(r - 1);
     next = r + n + 1 < Rows() ? r + n + 1 : 1;
   } else {
     if (!added.empty()) {
@@ -406,24 +392,25 @@ void CMarcFieldGrid::CommitFieldRow(int r, std::string text, const std::vector<s
       text.resize(added.front());
       SetTextMatrix(r, kColContent, text);
     }
-    view_->Database().ReplaceOccurrence(tag, o, text);
+    session_->ReplaceField(tag, o, text);
     rows[static_cast<size_t>(r - 1)].content = text;
   }
   FinishCommit(r, next);
 }
 
 void CMarcFieldGrid::FinishCommit(int r, int next) {
-  if (view_->ExpansionActive() && r == view_->ExpandedRow()) {
-    view_->SetExpansionActive(false);
-    view_->BuildRows();
-    view_->PaintRows(0, 0);
-    view_->SetHighlightedRow(r);
+  GridRowRoles& roles = session_->Roles();
+  if (roles.expansionActive && r == roles.expandedRow) {
+    roles.expansionActive = false;
+    session_->BuildRows();
+    emit RepaintRequested(0);
+    roles.highlighted = r;
     if (r < Rows()) {
       SetRowHighlight(*this, r, true);
     }
     return;
   }
-  const int h = view_->HighlightedRow();
+  const int h = roles.highlighted;
   if (h > 0 && h < Rows()) {
     SetRowHighlight(*this, h, false);
     if (IsFieldRow(*this, h)) SetCellBold(*this, h, kColName, false);
@@ -437,16 +424,15 @@ void CMarcFieldGrid::FinishCommit(int r, int next) {
   if (next < 1) return;
   SelectRow(next);
   SetRowHighlight(*this, next, true);
-  view_->SetHighlightedRow(next);
-  view_->SetCurrentRow(next);
+  roles.highlighted = next;
+  roles.current = next;
   setFocus(Qt::OtherFocusReason);
 }
 
 void CMarcFieldGrid::DeleteCurrentOccurrence() {
-  if (!view_ || view_->Deleted()) return;
+  if (!session_ || session_->Deleted()) return;
   const int r = Row();
   if (r < 1 || r >= Rows()) return;
-  CTyxoDatabase& db = view_->Database();
   int f = 0;
   const std::string rowTag = TextMatrix(r, kColTag);
   if (rowTag.find('$') != std::string::npos) {
@@ -470,25 +456,25 @@ void CMarcFieldGrid::DeleteCurrentOccurrence() {
         size_t end = text.find('^', at + 1);
         text.erase(at, end == std::string::npos ? std::string::npos : end - at);
         SetTextMatrix(f, kColContent, text);
-        db.ReplaceOccurrence(TagNumber(tag), o, text);
+        session_->ReplaceField(TagNumber(tag), o, text);
         int p = r - 1;
         while (p > f && TextMatrix(p, kColContent).empty()) --p;
-        if (!view_->PunctuationPath().empty() && ViewHooks().applyPunctuation && p > f)
+        if (!session_->Settings().dotsPath.empty() && ViewHooks().applyPunctuation && p > f)
           ViewHooks().applyPunctuation(*this, tag, text, p, SubfieldOccurrence(p), nullptr);
         SetTextMatrix(r, kColContent, "");
         RebuildFieldValue(f, p, TextMatrix(p, kColContent));
-        db.ReplaceOccurrence(TagNumber(tag), o, TextMatrix(f, kColContent));
+        session_->ReplaceField(TagNumber(tag), o, TextMatrix(f, kColContent));
       }
     }
   } else {
-    db.DeleteField(TagNumber(rowTag), FieldOccurrence(r));
+    session_->DeleteFieldOccurrence(TagNumber(rowTag), FieldOccurrence(r));
   }
-  SetModifiedLook();
-  view_->BuildRows();
-  if (f > 0 && f <= static_cast<int>(view_->Rows().size())) view_->ExpandSubfieldRows(f);
-  view_->PaintRows(0, 0);
+  session_->MarkModified();
+  session_->BuildRows();
+  if (f > 0 && f <= static_cast<int>(session_->Rows().size())) session_->ExpandSubfieldRows(f);
+  emit RepaintRequested(0);
   const int current = std::min(r, Rows() - 1);
   if (current < 1) return;
   SelectRow(current);
-  view_->OnClickWorksheetGrid();
+  emit ClickActionRequested();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// CMarcFieldGrid: the field grid of the record view (control 1022). Building, painting and
-// clicking its rows are the view's; this class edits its cells in place:
+// CMarcFieldGrid: the field grid of the record view (control 1022). Building the rows is the
+// record session's, painting and clicking them the view's; this class edits its cells in place
+// through the session and asks the view for a repaint or the grid-click action by its signals:
 // - Enter (after the deferral) or a typed character opens the cell editor on the content column
 //   of a row that may be typed into; on the other rows the grid-click action runs instead (the
 //   expansion on "±", the code-list picker or the index-term lookup on rows that take no typing);
@@ -17,7 +18,7 @@
 
 #include "editor/editable_grid.h"
 
-class CQuorvelView;
+class CRecordSession;
 
 class CMarcFieldGrid : public CEditableGrid {
   Q_OBJECT
@@ -25,8 +26,8 @@ class CMarcFieldGrid : public CEditableGrid {
  public:
   explicit CMarcFieldGrid(CGridCellEdit* editor, QWidget* parent = nullptr);
 
-  // The view whose rows the grid shows; set once by the view.
-  void SetView(CQuorvelView* view) { view_ = view; }
+  // The session whose rows the grid shows; set once by the view.
+  void SetSession(CRecordSession* session) { session_ = session; }
 
   void OnDeferredEdit() override;
   void BeginEdit(short* key) override;
@@ -49,6 +50,16 @@ class CMarcFieldGrid : public CEditableGrid {
   // The delimiter character: the first character of 8=, "%" when it is empty.
   static char DelimiterChar();
 
+ signals:
+  // The rows from grid row first + 1 on are to be painted again from the row table.
+  void RepaintRequested(int first);
+  // The grid-click action is to run on the current row and column.
+  void ClickActionRequested();
+  // The content length shown for the text being edited.
+  void ContentLengthChanged(int length);
+  // F3 (1) or F4 (2): the indicator list is to drop down.
+  void IndicatorListRequested(int which);
+
  private:
   // Commits the text of the current row. Text as the cell held it when the edit began changes
   // nothing in the record; by Enter the current row still moves on.
@@ -62,9 +73,8 @@ class CMarcFieldGrid : public CEditableGrid {
   int FieldOccurrence(int row) const;     // occurrence of the field shown on a field row
   int SubfieldOccurrence(int row) const;  // occurrence of the code on a subfield row
   void SelectRow(int row);
-  void SetModifiedLook();
 
-  CQuorvelView* view_ = nullptr;
+  CRecordSession* session_ = nullptr;
   bool committing_ = false;
   int editRow_ = -1;           // the row whose edit is open
   std::string editOriginal_;   // the text its content cell held when the edit began

@@ -36,15 +36,15 @@ void CQuorvelDoc::OnFileClose() {
 
 CRecordFrame::CRecordFrame(QWidget* parent) : CChildFrame(parent) {
   OnUpdate(ui::cmd::kDeleteRecord, [this](ui::CmdUI& state) {
-    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(view->NotDeleted() && !view->Unreadable());
+    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(view->Session().NotDeleted() && !view->Session().Unreadable());
   });
   OnUpdate(ui::cmd::kUndeleteRecord, [this](ui::CmdUI& state) {
-    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->NotDeleted() && !view->Unreadable());
+    if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->Session().NotDeleted() && !view->Session().Unreadable());
   });
   // A record locked elsewhere is read-only: nothing of it may be written.
   for (int id : {ui::cmd::kSaveRecord, ui::cmd::kDeleteAllFields}) {
     OnUpdate(id, [this](ui::CmdUI& state) {
-      if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->Unreadable());
+      if (auto* view = qobject_cast<CQuorvelView*>(View())) state.Enable(!view->Session().Unreadable());
     });
   }
 }

@@ -1,51 +1,48 @@
-// The record view's navigation and its commands on the displayed record as a whole: next,
-// previous, first and last record, delete, undelete, reload, the absent-field rows, delete all
-// fields, the full record, the character map and the launchers of the other dialogs.
-#include <QApplication>
+// The record view's command handlers: saving, navigation, the commands on the displayed record
+// as a whole, the character map and the launchers of the other dialogs. Each asks the session
+// and shows what it left.
 #include <QStandardPaths>
-#include <vector>
 
 #include "app/quorvel_app.h"
-#include "db/definition_loaders.h"
-#include "db/message_table.h"
 #include "editor/marc_field_grid.h"
-#include "editor/mfn_edit.h"
 #include "editor/quorvel_view.h"
 #include "editor/record_form.h"
 #include "editor/sorted_combo.h"
-#include "editor/tab_ctrl.h"
 #include "editor/view_hooks.h"
-#include "engine/status.h"
 #include "platform/prompts.h"
 #include "ui/command_ids.h"
 #include "ui/text.h"
-
-using namespace grid_rows;
+#include "ui/wait_cursor.h"
 
 namespace {
 
-constexpr int kDeletedHelpText = 106;
 constexpr int kFullRecordSize = 32767;
 constexpr const char* kNoCharacterMap =
     "No character map program was found on this computer (for instance gucharmap or kcharselect). "
     "Install one to pick special characters.";
-
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void NotAvailable(const std::string& what) {
   platform::ShowMessage("The " + what + " is not available in this version of Quorvel.",
                         platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void RunHook(const std::function<void(CQuorvelView&)>& hook, CQuorvelView& view, const std::string& what) {
-  if (hook) {
-    hook(view);
-  } else {
+using DialogHook = std::function<void(CRecordSession&, QWidget*)>;
+
+// Runs a dialog hook (the definition editors under the wait cursor); false when it is not
+// installed.
+bool RunHook(const DialogHook& hook, CRecordSession& session, QWidget* parent, const std::string& what,
+             bool waitCursor = false) {
+  if (!hook) {
     NotAvailable(what);
+    return false;
   }
+  if (waitCursor) {
+    ui::WaitCursor wait;
+    hook(session, parent);
+  } else {
+    hook(session, parent);
+  }
+  return true;
 }
 
 }  // namespace
@@ -63,25 +60,7 @@ void CQuorvelView::RegisterRecordCommands() {
   OnCommand(kDeleteAllFields, [this] { OnDeleteAllFields(); });
   OnCommand(kFullRecordView, [this] { OnViewFullRecord(); });
   OnCommand(kCharacterMap, [this] { OnCharacterMap(); });
-  OnCommand(kFieldDefinitions, [this] {
-    if (!ViewHooks().editFieldDefinitions) {
-      OnEditFdt21();
-      return;
-    }
-    {
-      WaitCursor wait;
-      OnEditFdt21();
-    }
-    if (definitionsBuild_) {
-      dictionary_.LoadFdt(fdtPath_);
-      ShowLeader();
-      BuildRows();
-      PaintRows(0, 0);
-    }
-    if (currentRow_ < Grid().Rows()) Grid().SetRow(currentRow_);
-    ShowLeader();
-    OnClickWorksheetGrid();
-  });
+  OnCommand(kFieldDefinitions, [this] { OnEditFdt21(); });
   OnCommand(kWorksheetEditor, [this] { OnEditFmt21(); });
   OnCommand(kPrintFormats, [this] { OnEditPft21(); });
   OnCommand(kSearchButton, [this] { OnSearchToolbar(); });
@@ -92,150 +71,55 @@ void CQuorvelView::RegisterRecordCommands() {
   OnCommand(kDropDatabase, [this] { OnDropDatabase(); });
 }
 
-void CQuorvelView::ReadCurrentLocked(int mfn) {
-  currentMfn_ = mfn;
-  savePrepared_ = false;
-  const int code = db_.Read(mfn, true);
-  // Any code but 0 shows the record read-only; only the engine's deleted flag offers Undelete.
-  // -1 is an MFN past the last one: in an empty catalogue there is no record to protect.
-  deleted_ = code != 0 && code != -1;
-  unreadable_ = deleted_ && code != tyxo::kDeleted;
-  notDeleted_ = !deleted_;
+void CQuorvelView::OnSaveRecord() {
+  // A record locked elsewhere is read-only: nothing of it may be written.
+  if (session_.Unreadable()) return;
+  ui::WaitCursor wait;
+  session_.SaveRecordChecked();
 }
 
-bool CQuorvelView::PrepareMove() {
-  expansionActive_ = false;
-  if (!AskToSave()) return false;
-  ValidateLeftRow();
-  Grid().CommitOpenEditor();
-  form_->Tabs()->SetCurFocus(0);
-  return true;
-}
-
-void CQuorvelView::StepRecord(int step) {
-  if (!PrepareMove()) return;
-  // Whatever the MFN box shows (its Esc empties it), a new record still unsaved is left.
-  const bool wasNew = newRecord_;
-  const int last = db_.GetLastMfn();
-  if (last >= 0) recordCount_ = last;
-  const bool canMove = step > 0 ? currentMfn_ < recordCount_ : currentMfn_ > 1;
-  if (wasNew || canMove) {
-    modified_ = false;
-    newRecord_ = false;
-    // A new record left this way is dropped: the record shown before it comes back.
-    ReadCurrentLocked(wasNew ? currentMfn_ : currentMfn_ + step);
-    ShowLeader();
-    form_->MfnBox()->SetWindowText(std::to_string(currentMfn_));
-    form_->MfnBox()->SetBackColor(kMfnNormal);
-  }
-  DisplayCurrentRecord();
-  if (recordCount_ > 0) ShowLastMfn();
-}
-
-void CQuorvelView::JumpToRecord(bool last) {
-  if (!PrepareMove()) return;
-  newRecord_ = false;
-  const int lastMfn = db_.GetLastMfn();
-  if (lastMfn >= 0) recordCount_ = lastMfn;
-  modified_ = false;
-  // An empty catalogue has no last record: MFN 1 stands for it, as at the opening.
-  ReadCurrentLocked(last && recordCount_ > 0 ? recordCount_ : 1);
-  ShowLeader();
-  form_->MfnBox()->SetWindowText(std::to_string(currentMfn_));
-  form_->MfnBox()->SetBackColor(kMfnNormal);
-  DisplayCurrentRecord();
-  if (recordCount_ > 0) ShowLastMfn();
-}
-
-void CQuorvelView::OnNextRecord() { StepRecord(1); }
-void CQuorvelView::OnPrevRecord() { StepRecord(-1); }
-void CQuorvelView::OnFirstRecord() { JumpToRecord(false); }
-void CQuorvelView::OnLastRecord() { JumpToRecord(true); }
-
-void CQuorvelView::SetDeletedLook(bool deleted) {
-  const std::uint32_t back = deleted ? kDeletedGrey : kWhite;
-  for (int i = 0; i < 5; ++i) {
-    form_->LeaderList(i)->setEnabled(!deleted);
-    CMSFlexGrid* label = form_->LeaderLabel(i);
-    label->SetRow(0);
-    label->SetCol(1);
-    label->SetCellBackColor(back);
-  }
-  form_->Indicator1()->setEnabled(!deleted);
-  form_->Indicator2()->setEnabled(!deleted);
-  form_->MfnBox()->SetBackColor(kMfnModified);
-  CMarcFieldGrid& g = Grid();
-  for (int r = 1; r < g.Rows(); ++r) {
-    for (int c = kColTag; c <= kColContent; ++c) SetCellBack(g, r, c, back);
-  }
-}
+void CQuorvelView::OnNextRecord() { session_.NextRecord(); }
+void CQuorvelView::OnPrevRecord() { session_.PrevRecord(); }
+void CQuorvelView::OnFirstRecord() { session_.FirstRecord(); }
+void CQuorvelView::OnLastRecord() { session_.LastRecord(); }
 
 void CQuorvelView::OnDeleteRecord() {
-  if (!notDeleted_ || unreadable_ || dbName_.empty()) return;
-  QueueChangeLogEntry("Deleted");
-  db_.MarkDeleted();
-  modified_ = true;
-  deleted_ = true;
+  if (!session_.NotDeleted() || session_.Unreadable() || !session_.IsOpen()) return;
+  session_.DeleteRecord();
   SetDeletedLook(true);
-  form_->HelpLine()->SetTextMatrix(0, 0, Msg(kDeletedHelpText));
-  notDeleted_ = false;
+  form_->HelpLine()->SetTextMatrix(0, 0, session_.ReadOnlyHelpText());
 }
 
 void CQuorvelView::OnUndeleteRecord() {
-  // Offered only for a deleted record: one held by another holder stays as it is.
-  if (notDeleted_ || unreadable_ || dbName_.empty()) return;
-  QueueChangeLogEntry("Undeleted");
-  modified_ = true;
-  db_.Undelete();
-  if (const int code = db_.Write(false); code != 0) {
-    platform::ShowMessage("Quorvel could not write the undeleted record to the database " + dbName_ +
-                              " (engine code " + std::to_string(code) + "). Save it to try again.",
-                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
-  }
+  if (session_.NotDeleted() || session_.Unreadable() || !session_.IsOpen()) return;
+  session_.UndeleteRecord();
   SetDeletedLook(false);
-  deleted_ = false;
-  notDeleted_ = true;
   FinishShownRows();
   form_->HelpLine()->SetTextMatrix(0, 0, "");
 }
 
 void CQuorvelView::OnReloadRecord() {
-  if (dbName_.empty()) return;
-  modified_ = false;
-  if (newRecord_) {
-    StartImportedRecord();
-    DisplayCurrentRecord();
-  } else {
-    expansionActive_ = false;
-    db_.UnlockRecord();
-    ReadCurrentLocked(currentMfn_);
-    DisplayCurrentRecord();
-    if (Grid().Rows() > 1 && !deleted_) {
-      previousRow_ = 1;
-      Grid().SetRow(1);
-      OnClickWorksheetGrid();
-    }
+  if (!session_.IsOpen()) return;
+  const bool wasNew = session_.NewRecord();
+  session_.ReloadRecord();
+  if (!wasNew && Grid().Rows() > 1 && !session_.Deleted()) {
+    session_.Roles().previous = 1;
+    Grid().SetRow(1);
+    OnClickWorksheetGrid();
   }
-  form_->MfnBox()->SetBackColor(kMfnNormal);
 }
 
 void CQuorvelView::OnToggleEmptyFields() {
-  ValidateLeftRow();
-  showEmptyRows_ = !showEmptyRows_;
   CMarcFieldGrid& g = Grid();
-  if (currentRow_ > 0 && currentRow_ < g.Rows() && !deleted_) SetCellBack(g, currentRow_, kColContent, kWhite);
+  GridRowRoles& roles = session_.Roles();
+  const int left = roles.current;
+  session_.ToggleEmptyRows();
+  if (left > 0 && left < g.Rows() && !session_.Deleted()) grid_rows::SetCellBack(g, left, grid_rows::kColContent, grid_rows::kWhite);
   g.SetRow(0);
-  currentRow_ = 0;
-  // Only the display changes: the worksheet's start procedure is not run again, so that it
-  // cannot add its fields a second time.
-  const bool tabChange = tabChange_;
-  tabChange_ = true;
-  BuildRows();
-  tabChange_ = tabChange;
   PaintRows(0, 0);
-  if (g.Rows() > 1 && !deleted_) {
+  if (g.Rows() > 1 && !session_.Deleted()) {
     g.SetRow(1);
-    currentRow_ = previousRow_ = 1;
+    roles.current = roles.previous = 1;
     OnClickWorksheetGrid();
   }
   form_->Indicator1()->SetCurSel(-1);
@@ -243,11 +127,8 @@ void CQuorvelView::OnToggleEmptyFields() {
 }
 
 void CQuorvelView::OnDeleteAllFields() {
-  if (deleted_ || dbName_.empty()) return;
-  db_.DeleteField(-1, 0);
-  form_->MfnBox()->SetBackColor(kMfnNormal);
-  modified_ = true;
-  BuildRows();
+  if (session_.Deleted() || !session_.IsOpen()) return;
+  session_.DeleteAllFields();
   PaintRows(0, 0);
 }
 
@@ -256,10 +137,12 @@ void CQuorvelView::OnViewFullRecord() {
     NotAvailable("record viewer");
     return;
   }
-  WaitCursor wait;
-  std::vector<char> buffer(kFullRecordSize + 1, '\0');
-  db_.Dump(buffer.data(), kFullRecordSize);  // a record too long for the viewer shows cut short
-  ViewHooks().viewFullRecord(*this, std::string(buffer.data()));
+  std::string text;
+  {
+    ui::WaitCursor wait;
+    text = session_.DumpRecord(kFullRecordSize);
+  }
+  ViewHooks().viewFullRecord(session_, this, text);
 }
 
 void CQuorvelView::OnCharacterMap() {
@@ -271,32 +154,38 @@ void CQuorvelView::OnCharacterMap() {
   platform::ShowMessage(kNoCharacterMap, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void CQuorvelView::OnEditFmt21() {
-  if (!ViewHooks().editWorksheets) {
-    NotAvailable("worksheet editor");
+void CQuorvelView::OnEditFdt21() {
+  if (!ViewHooks().editFieldDefinitions) {
+    NotAvailable("field definition editor");
     return;
   }
   {
-    WaitCursor wait;
-    ViewHooks().editWorksheets(*this);
+    ui::WaitCursor wait;
+    ViewHooks().editFieldDefinitions(session_, this);
   }
-  // The list is refilled keeping the worksheet chosen before (FillWorksheetCombo remembers it
-  // before emptying the list).
-  FillWorksheetCombo(false);
+  if (session_.DefinitionsBuilt()) {
+    session_.ReloadDictionary();
+    ShowLeader();
+    session_.BuildRows();
+    PaintRows(0, 0);
+  }
+  if (session_.Roles().current < Grid().Rows()) Grid().SetRow(session_.Roles().current);
+  ShowLeader();
+  OnClickWorksheetGrid();
+}
+
+void CQuorvelView::OnEditFmt21() {
+  if (!RunHook(ViewHooks().editWorksheets, session_, this, "worksheet editor", true)) return;
+  // The list is refilled keeping the worksheet chosen before.
+  CSortedCombo* list = form_->WorksheetList();
+  const int position = session_.RefreshWorksheetNames(list->WindowText());
+  FillWorksheetCombo();
+  list->SetCurSel(position);
   OnSelchangeWorksheet();
 }
 
 void CQuorvelView::OnEditPft21() {
-  if (!ViewHooks().editPrintFormats) {
-    NotAvailable("print format editor");
-    return;
-  }
-  {
-    WaitCursor wait;
-    ViewHooks().editPrintFormats(*this);
-  }
-  storedFormats_.clear();
-  ListStoredFormats(storedFormats_, pftPath_);
+  if (RunHook(ViewHooks().editPrintFormats, session_, this, "print format editor", true)) session_.ReloadStoredFormats();
 }
 
 void CQuorvelView::OnSearchToolbar() {
@@ -304,7 +193,7 @@ void CQuorvelView::OnSearchToolbar() {
   if (CQuorvelApp* app = TheApp()) app->OpenSearchWindow();
 }
 
-void CQuorvelView::OnImportMarc() { RunHook(ViewHooks().importMarc, *this, "MARC import"); }
-void CQuorvelView::OnExportMarc() { RunHook(ViewHooks().exportMarc, *this, "MARC export"); }
-void CQuorvelView::OnZ3950() { RunHook(ViewHooks().z3950, *this, "Z39.50 search"); }
-void CQuorvelView::OnDropDatabase() { RunHook(ViewHooks().dropDatabase, *this, "database removal"); }
+void CQuorvelView::OnImportMarc() { RunHook(ViewHooks().importMarc, session_, this, "MARC import"); }
+void CQuorvelView::OnExportMarc() { RunHook(ViewHooks().exportMarc, session_, this, "MARC export"); }
+void CQuorvelView::OnZ3950() { RunHook(ViewHooks().z3950, session_, this, "Z39.50 search"); }
+void CQuorvelView::OnDropDatabase() { RunHook(ViewHooks().dropDatabase, session_, this, "database removal"); }

@@ -75,7 +75,7 @@ TEST(FieldGridEdit, RepeatableSubfieldSplitsAtTheDelimiter) {
     g.SetRow(4);
     g.SetCol(kColContent);
     g.CommitEdit(c.typed);
-    EXPECT_EQ(Occurrences(view->Database(), 650)[0], c.field);
+    EXPECT_EQ(Occurrences(view->Session().Database(), 650)[0], c.field);
     EXPECT_EQ(g.TextMatrix(1, kColContent), c.field);
     std::vector<std::string> xRows;
     for (int r = 2; r < g.Rows() && IsSubfieldRow(g, r); ++r)
@@ -96,7 +96,7 @@ TEST(FieldGridEdit, DelimiterInNonRepeatableRowsAndRepeatableFieldRows) {
   Messages().SetText(372, "No delimiter in this subfield");
   CQuorvelView* view = cat.Open();
   CMarcFieldGrid& g = view->Grid();
-  CTyxoDatabase& db = view->Database();
+  CTyxoDatabase& db = view->Session().Database();
 
   // 245 on the Description tab, expanded: $a on row 2.
   ChooseTab(*view, 1);
@@ -128,7 +128,7 @@ TEST(FieldGridEdit, DelimiterInNonRepeatableRowsAndRepeatableFieldRows) {
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
             (std::vector<std::string>{"650|Subject|#0^aA", "650|Subject|#0^aB", "650|Subject|#0^aSea stories."}));
   // The row after the pieces becomes current.
-  EXPECT_EQ(view->CurrentRow(), 3);
+  EXPECT_EQ(view->Session().Roles().current, 3);
   EXPECT_EQ(g.Row(), 3);
 }
 
@@ -145,23 +145,23 @@ TEST(FieldGridEdit, F2DeletesTheOccurrenceOfTheRow) {
   ASSERT_EQ(g.TextMatrix(4, kColContent), "Two");
   g.SetRow(4);
   QTest::keyClick(&g, Qt::Key_F2);
-  EXPECT_EQ(Occurrences(view->Database(), 650), (std::vector<std::string>{"#0^aWhales^xOne^xThree^zkept", "#0^aSea stories."}));
-  EXPECT_TRUE(view->Modified());
+  EXPECT_EQ(Occurrences(view->Session().Database(), 650), (std::vector<std::string>{"#0^aWhales^xOne^xThree^zkept", "#0^aSea stories."}));
+  EXPECT_TRUE(view->Session().Modified());
   EXPECT_EQ(g.TextMatrix(3, kColContent), "One");
   EXPECT_EQ(g.TextMatrix(4, kColContent), "Three");
 
   // Editing the $a row keeps the undefined $z too.
   g.SetRow(2);
   g.CommitEdit("Orcas");
-  EXPECT_EQ(Occurrences(view->Database(), 650)[0], "#0^aOrcas^xOne^xThree^zkept");
+  EXPECT_EQ(Occurrences(view->Session().Database(), 650)[0], "#0^aOrcas^xOne^xThree^zkept");
 
   // F2 on the second 650's field row.
-  view->SetExpansionActive(false);
+  view->Session().Roles().expansionActive = false;
   view->RepaintRows();
   ASSERT_EQ(g.TextMatrix(2, kColContent), "#0^aSea stories.");
   g.SetRow(2);
   QTest::keyClick(&g, Qt::Key_F2);
-  EXPECT_EQ(Occurrences(view->Database(), 650), std::vector<std::string>{"#0^aOrcas^xOne^xThree^zkept"});
+  EXPECT_EQ(Occurrences(view->Session().Database(), 650), std::vector<std::string>{"#0^aOrcas^xOne^xThree^zkept"});
 }
 
 // While a subfield is typed, its field's text follows in the grid (not in the record); Tab on
@@ -177,12 +177,12 @@ TEST(FieldGridEdit, LiveFieldTextAndCyclingThroughSubfieldRows) {
   g.BeginEdit(&key);
   ASSERT_TRUE(g.CellEditor()->isVisible());
   EXPECT_EQ(g.TextMatrix(1, kColContent), "#0^aWhales^vFiction.^xS");
-  EXPECT_EQ(Occurrences(view->Database(), 650)[0], "#0^aWhales^vFiction.");
-  EXPECT_TRUE(view->Modified());
+  EXPECT_EQ(Occurrences(view->Session().Database(), 650)[0], "#0^aWhales^vFiction.");
+  EXPECT_TRUE(view->Session().Modified());
   EXPECT_EQ(view->Form().ContentLength()->TextMatrix(0, 0), "1");
   g.CommitOpenEditor();
   EXPECT_FALSE(g.CellEditor()->isVisible());
-  EXPECT_EQ(Occurrences(view->Database(), 650)[0], "#0^aWhales^vFiction.^xS");
+  EXPECT_EQ(Occurrences(view->Session().Database(), 650)[0], "#0^aWhales^vFiction.^xS");
 
   g.SetRow(4);
   QTest::keyClick(&g, Qt::Key_Tab);
@@ -199,11 +199,11 @@ TEST(FieldGridEdit, EscOnASubfieldRowCollapsesTheField) {
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = OpenExpanded650(cat);
   CMarcFieldGrid& g = view->Grid();
-  ASSERT_TRUE(view->ExpansionActive());
+  ASSERT_TRUE(view->Session().Roles().expansionActive);
   g.SetRow(3);
   QTest::keyClick(&g, Qt::Key_Escape);
-  EXPECT_TRUE(view->ExpansionActive());
-  QTRY_VERIFY_WITH_TIMEOUT(!view->ExpansionActive(), 2000);
+  EXPECT_TRUE(view->Session().Roles().expansionActive);
+  QTRY_VERIFY_WITH_TIMEOUT(!view->Session().Roles().expansionActive, 2000);
   EXPECT_EQ(GridLines(g).size(), 3u);
 }
 
@@ -240,8 +240,8 @@ TEST(FieldGridEdit, OnlyAddedDelimitersSplitAndUnchangedCommitsChangeNothing) {
     QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(edit, c.typed);
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(Occurrences(view->Database(), c.tag), c.stored);
-    EXPECT_EQ(view->Modified(), c.modified);
+    EXPECT_EQ(Occurrences(view->Session().Database(), c.tag), c.stored);
+    EXPECT_EQ(view->Session().Modified(), c.modified);
     EXPECT_TRUE(prompts.Shown().empty());
   }
 
@@ -254,10 +254,10 @@ TEST(FieldGridEdit, OnlyAddedDelimitersSplitAndUnchangedCommitsChangeNothing) {
   ASSERT_EQ(g.TextMatrix(2, kColTag), "500");
   g.SetRow(2);
   g.CommitEdit("##^aSold 50% off today");
-  EXPECT_EQ(Occurrences(view->Database(), 500), std::vector<std::string>{"##^aSold 50% off today"});
+  EXPECT_EQ(Occurrences(view->Session().Database(), 500), std::vector<std::string>{"##^aSold 50% off today"});
   g.SetRow(2);
   g.CommitEdit("##^aSold 50% off today%##^aSecond");
-  EXPECT_EQ(Occurrences(view->Database(), 500), (std::vector<std::string>{"##^aSold 50% off today", "##^aSecond"}));
+  EXPECT_EQ(Occurrences(view->Session().Database(), 500), (std::vector<std::string>{"##^aSold 50% off today", "##^aSecond"}));
   EXPECT_TRUE(prompts.Shown().empty());
 }
 
@@ -270,14 +270,14 @@ TEST(FieldGridEdit, LeavingAnUntouchedEditorAddsNothing) {
   CMarcFieldGrid& g = view->Grid();
   ChooseTab(*view, 1);
   ASSERT_EQ(g.TextMatrix(2, kColTag), "500");
-  ASSERT_TRUE(Occurrences(view->Database(), 500).empty());
+  ASSERT_TRUE(Occurrences(view->Session().Database(), 500).empty());
   ClickCell(*view, 2, kColGlyph);
   ASSERT_EQ(g.TextMatrix(3, kColTag), "   $a");
   ASSERT_NE(fixture::EditByEnter(g, 3), nullptr);
   view->Form().WorksheetList()->setFocus();
   QTRY_VERIFY_WITH_TIMEOUT(!g.CellEditor()->isVisible(), 2000);
-  EXPECT_TRUE(Occurrences(view->Database(), 500).empty());
-  EXPECT_FALSE(view->Modified());
+  EXPECT_TRUE(Occurrences(view->Session().Database(), 500).empty());
+  EXPECT_FALSE(view->Session().Modified());
 }
 
 // A key typed on a subfield row whose glyph column is current (as after a "±" opened the
@@ -295,7 +295,7 @@ TEST(FieldGridEdit, TheEditorAlwaysEditsTheContentCell) {
   g.SetCol(kColGlyph);
   g.setFocus();
   QTest::keyClick(&g, 'x');  // on "±": expands
-  ASSERT_TRUE(view->ExpansionActive());
+  ASSERT_TRUE(view->Session().Roles().expansionActive);
   ASSERT_EQ(g.Row(), 2);
   g.SetCol(kColGlyph);
   QTest::keyClick(&g, 'y');
@@ -306,7 +306,7 @@ TEST(FieldGridEdit, TheEditorAlwaysEditsTheContentCell) {
   QTest::keyClick(g.CellEditor()->EditWidget(), Qt::Key_Escape);
   EXPECT_FALSE(g.CellEditor()->isVisible());
   EXPECT_EQ(g.TextMatrix(2, kColContent), "Moby Dick :");
-  EXPECT_EQ(Occurrences(view->Database(), 245)[0], "10^aMoby Dick :^bor the whale /^cHerman Melville.");
+  EXPECT_EQ(Occurrences(view->Session().Database(), 245)[0], "10^aMoby Dick :^bor the whale /^cHerman Melville.");
 
   view->OnReloadRecord();
   ChooseTab(*view, 0);
@@ -314,7 +314,7 @@ TEST(FieldGridEdit, TheEditorAlwaysEditsTheContentCell) {
   QWidget* edit = fixture::EditByEnter(g, 1);
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Escape);
-  EXPECT_FALSE(view->Modified());
+  EXPECT_FALSE(view->Session().Modified());
 }
 
 // Up onto a subfield row leaves the validation on leaving a row switched on.
@@ -326,5 +326,5 @@ TEST(FieldGridEdit, UpKeepsValidationOnLeave) {
   g.SetRow(3);
   QTest::keyClick(&g, Qt::Key_Up);
   ASSERT_EQ(g.Row(), 2);
-  EXPECT_TRUE(view->ValidateOnLeave());
+  EXPECT_TRUE(view->Session().Roles().validateOnLeave);
 }

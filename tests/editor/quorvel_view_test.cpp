@@ -83,7 +83,7 @@ TEST(RecordView, OpensOnMfnOneWithTheWorksheetItsConditionChooses) {
   ASSERT_NE(view, nullptr);
   CRecordForm& form = view->Form();
   EXPECT_EQ(form.WorksheetList()->WindowText(), "BOOKS");
-  EXPECT_EQ(view->WorksheetIndex(), 0);  // the cataloguer's choice is still no worksheet
+  EXPECT_EQ(view->Session().WorksheetIndex(), 0);  // the cataloguer's choice is still no worksheet
   EXPECT_EQ(form.MfnBox()->WindowText(), "1");
   EXPECT_EQ(form.MfnBox()->BackColor(), kMfnNormal);
   EXPECT_EQ(form.RecordCountBox()->WindowText(), "4");
@@ -96,11 +96,11 @@ TEST(RecordView, OpensOnMfnOneWithTheWorksheetItsConditionChooses) {
             (std::vector<std::string>{"001|Control number|QRV000001", "005|Latest transaction|",
                                       "008|Fixed-length data elements|830101s2001    xx            000 0 eng d",
                                       "020|ISBN|##^a9780000000002^qbad", "041|Language|0#^aeng^afre"}));
-  EXPECT_EQ(view->HighlightedRow(), 1);
+  EXPECT_EQ(view->Session().Roles().highlighted, 1);
   EXPECT_EQ(Back(view->Grid(), 1, kColName), kHighlight);
   EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "Given at the first save.");
   EXPECT_EQ(view->Form().ContentLength()->TextMatrix(0, 0), "9");
-  EXPECT_FALSE(view->Deleted());
+  EXPECT_FALSE(view->Session().Deleted());
   EXPECT_EQ(cat.LogText(), kOpenedLine);
 
   // MFN 1 is locked by the view: another reader cannot lock it.
@@ -123,7 +123,7 @@ TEST(RecordView, WorksheetListOrder) {
   // The cataloguer's choice in the list applies the worksheet: BRIEF's labels and default tabs.
   list->setCurrentIndex(2);
   emit list->activated(2);
-  EXPECT_EQ(view->WorksheetIndex(), 2);
+  EXPECT_EQ(view->Session().WorksheetIndex(), 2);
   EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
   ChooseTab(*view, 2);
   EXPECT_EQ(GridLines(view->Grid()), (std::vector<std::string>{"245|Brief title|10^aMoby Dick :^bor the whale /^cHerman Melville."}));
@@ -142,7 +142,7 @@ TEST(RecordView, MouseClicksOnTabsAndGrid) {
   CMarcFieldGrid& g = view->Grid();
   ASSERT_EQ(g.TextMatrix(1, kColTag), "245");
   QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(1, kColGlyph).center());
-  EXPECT_TRUE(view->ExpansionActive());
+  EXPECT_TRUE(view->Session().Roles().expansionActive);
   EXPECT_EQ(g.TextMatrix(2, kColTag), "   $a");
 }
 
@@ -185,7 +185,7 @@ TEST(RecordView, RowsUnderEachTabWithGlyphsAndColours) {
   ChooseTab(*view, 2);
   EXPECT_EQ(GridLines(g), (std::vector<std::string>{"650|Subject|#0^aWhales^vFiction.", "650|Subject|#0^aSea stories.",
                                                     "990|Local note|##^aeng"}));
-  EXPECT_EQ(view->HighlightedRow(), 1);
+  EXPECT_EQ(view->Session().Roles().highlighted, 1);
   EXPECT_EQ(Back(g, 1, kColName), kHighlight);
   EXPECT_EQ(Back(g, 2, kColName), kWhite);
 }
@@ -196,19 +196,19 @@ TEST(RecordView, StartProcedureRunsOnRebuildsButNotOnATabChange) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  const int opened = view->Database().GetOccurrenceCount(990);
+  const int opened = view->Session().Database().GetOccurrenceCount(990);
   EXPECT_EQ(opened, 1);
   ChooseTab(*view, 2);
   ChooseTab(*view, 0);
   ChooseTab(*view, 2);
-  EXPECT_EQ(view->Database().GetOccurrenceCount(990), opened);
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(990), opened);
   EXPECT_EQ(RowsWithTag(*view, "990"), opened);
   ChooseWorksheet(*view, "BOOKS");
-  EXPECT_EQ(view->Database().GetOccurrenceCount(990), opened + 1);
-  view->BuildRows();
-  EXPECT_EQ(view->Database().GetOccurrenceCount(990), opened + 2);
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(990), opened + 1);
+  view->Session().BuildRows();
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(990), opened + 2);
   char buffer[64] = {};
-  view->Database().GetField(990, 0, 1, buffer, sizeof buffer);
+  view->Session().Database().GetField(990, 0, 1, buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "^aeng");
 }
 
@@ -220,8 +220,8 @@ TEST(RecordView, WkstWorksheetAndAStoredStartProcedureWhateverItsCase) {
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
   EXPECT_EQ(view->Form().WorksheetList()->WindowText(), "BRIEF");
-  EXPECT_EQ(view->WorksheetIndex(), 2);
-  EXPECT_EQ(view->StartProcedure(), "'a500|##^aAdded by the stored start procedure|'");
+  EXPECT_EQ(view->Session().WorksheetIndex(), 2);
+  EXPECT_EQ(view->Session().StartProcedure(), "'a500|##^aAdded by the stored start procedure|'");
   EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
   ChooseTab(*view, 2);
   EXPECT_EQ(GridLines(view->Grid()), (std::vector<std::string>{"245|Brief title|00^aA map"}));
@@ -248,7 +248,7 @@ TEST(RecordView, NoWorksheetQualifiesShowsEveryField) {
   std::vector<std::string> rows = GridLines(view->Grid());
   EXPECT_EQ(rows, (std::vector<std::string>{"001|Control number|", "005|Latest transaction|",
                                             "008|Fixed-length data (music)|", "020|ISBN|##", "041|Language code|##"}));
-  EXPECT_TRUE(view->StartProcedure().empty());
+  EXPECT_TRUE(view->Session().StartProcedure().empty());
 }
 
 // A score as MFN 1: MUSIC by condition, the default tabs, the 008 of music.
@@ -257,19 +257,19 @@ TEST(RecordView, FixedFieldCodeOfTheWorksheet) {
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
   EXPECT_EQ(view->Form().WorksheetList()->WindowText(), "MUSIC");
-  EXPECT_EQ(view->FixedCodes().CodeOf("008"), "MU");
+  EXPECT_EQ(view->Session().FixedCodes().CodeOf("008"), "MU");
   EXPECT_EQ(GridLines(view->Grid()), (std::vector<std::string>{"008|Fixed-length data (music)|900101s1990"}));
   // Choosing BRIEF afterwards keeps the code of 008.
   ChooseWorksheet(*view, "BRIEF");
-  EXPECT_EQ(view->FixedCodes().CodeOf("008"), "MU");
+  EXPECT_EQ(view->Session().FixedCodes().CodeOf("008"), "MU");
 }
 
 TEST(RecordView, DeletedRecordLook) {
   Catalog cat("1006 a\n245 10^aWithdrawn\n%deleted\n");
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  EXPECT_TRUE(view->Deleted());
-  EXPECT_FALSE(view->NotDeleted());
+  EXPECT_TRUE(view->Session().Deleted());
+  EXPECT_FALSE(view->Session().NotDeleted());
   EXPECT_FALSE(view->Form().Indicator1()->isEnabled());
   EXPECT_FALSE(view->Form().Indicator2()->isEnabled());
   ChooseTab(*view, 1);
@@ -278,7 +278,7 @@ TEST(RecordView, DeletedRecordLook) {
   for (int r = 1; r <= 2; ++r)
     for (int c = kColTag; c <= kColContent; ++c) EXPECT_EQ(Back(g, r, c), kDeletedGrey) << r << c;
   EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "This record is deleted.");
-  EXPECT_EQ(view->CurrentRow(), 0);
+  EXPECT_EQ(view->Session().Roles().current, 0);
 
   // The window enables Undelete and not Delete.
   CChildFrame* frame = cat.Template().FrameOf(view->Document());
@@ -296,7 +296,7 @@ TEST(RecordView, RecordLockedByAnotherSpaceIsReadOnly) {
   ASSERT_EQ(other.Read(1, true), 0);
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  EXPECT_TRUE(view->Deleted());
+  EXPECT_TRUE(view->Session().Deleted());
   EXPECT_FALSE(view->Form().Indicator1()->isEnabled());
   CMarcFieldGrid& g = view->Grid();
   ASSERT_GT(g.Rows(), 1);
@@ -304,7 +304,7 @@ TEST(RecordView, RecordLockedByAnotherSpaceIsReadOnly) {
   EXPECT_EQ(Back(g, 1, kColContent), kDeletedGrey);
   // Clicks select nothing on a read-only record.
   ClickCell(*view, 2, kColContent);
-  EXPECT_EQ(view->CurrentRow(), 0);
+  EXPECT_EQ(view->Session().Roles().current, 0);
   other.UnlockRecord();
   other.Close();
 }
@@ -317,8 +317,8 @@ TEST(RecordView, EmptyCatalogue) {
   EXPECT_EQ(view->Grid().TextMatrix(0, kColTag), "Tag");
   EXPECT_EQ(view->Form().MfnBox()->WindowText(), "0");
   EXPECT_EQ(view->Form().RecordCountBox()->WindowText(), "0");
-  EXPECT_FALSE(view->Deleted());
-  EXPECT_EQ(view->RecordCount(), 0);
+  EXPECT_FALSE(view->Session().Deleted());
+  EXPECT_EQ(view->Session().RecordCount(), 0);
   EXPECT_EQ(cat.LogText(), kOpenedLine);
 }
 
@@ -330,12 +330,12 @@ TEST(RecordView, LeavingARowWhoseValidationComplains) {
   CQuorvelView* view = cat.Open();
   ClickCell(*view, 4, kColContent);
   ASSERT_EQ(view->Grid().TextMatrix(4, kColTag), "020");
-  EXPECT_EQ(view->PreviousRow(), 4);
+  EXPECT_EQ(view->Session().Roles().previous, 4);
   prompts.ExpectMessage("ISBN qualifier rejected");
   ClickCell(*view, 5, kColContent);
   EXPECT_TRUE(prompts.AllConsumed());
-  EXPECT_EQ(view->CurrentRow(), 5);
-  EXPECT_EQ(view->HighlightedRow(), 5);
+  EXPECT_EQ(view->Session().Roles().current, 5);
+  EXPECT_EQ(view->Session().Roles().highlighted, 5);
   EXPECT_EQ(Back(view->Grid(), 4, kColName), kWhite);
   ClickCell(*view, 1, kColContent);  // 041 has no validation
   EXPECT_EQ(prompts.Shown().size(), 1u);
@@ -351,9 +351,9 @@ TEST(RecordView, ExpansionGlyph) {
   ChooseTab(*view, 2);
   CMarcFieldGrid& g = view->Grid();
   ClickCell(*view, 1, kColGlyph);
-  EXPECT_TRUE(view->ExpansionActive());
-  EXPECT_EQ(view->ExpandedRow(), 1);
-  EXPECT_EQ(view->ExpandedCount(), 3);
+  EXPECT_TRUE(view->Session().Roles().expansionActive);
+  EXPECT_EQ(view->Session().Roles().expandedRow, 1);
+  EXPECT_EQ(view->Session().Roles().expandedCount, 3);
   EXPECT_EQ(GridLines(g), (std::vector<std::string>{"650|Subject|#0^aWhales^vFiction.", "   $a|    Topical term|Whales",
                                                     "   $v|    Form subdivision|Fiction.",
                                                     "   $x|    General subdivision|", "650|Subject|#0^aSea stories.",
@@ -361,7 +361,7 @@ TEST(RecordView, ExpansionGlyph) {
   EXPECT_EQ(g.TextMatrix(2, kColManual), "");
   EXPECT_EQ(g.TextMatrix(2, kColGlyph), "=");  // $a comes from an index
   EXPECT_EQ(g.TextMatrix(3, kColRepeat), "%");
-  EXPECT_EQ(view->CurrentRow(), 2);
+  EXPECT_EQ(view->Session().Roles().current, 2);
   EXPECT_EQ(g.Row(), 2);
   EXPECT_EQ(Back(g, 2, kColContent), kHighlight);
   for (int r = 1; r <= 4; ++r) EXPECT_TRUE(CellBold(g, r, kColName)) << r;
@@ -370,21 +370,20 @@ TEST(RecordView, ExpansionGlyph) {
 
   // Expanding the second 650 (now row 5) drops the first one's rows: it moves up to row 2.
   ClickCell(*view, 5, kColGlyph);
-  EXPECT_EQ(view->ExpandedRow(), 2);
+  EXPECT_EQ(view->Session().Roles().expandedRow, 2);
   EXPECT_EQ(GridLines(g), (std::vector<std::string>{"650|Subject|#0^aWhales^vFiction.", "650|Subject|#0^aSea stories.",
                                                     "   $a|    Topical term|Sea stories.",
                                                     "   $x|    General subdivision|", "   $v|    Form subdivision|",
                                                     "990|Local note|##^aeng"}));
-  EXPECT_EQ(view->CurrentRow(), 3);
+  EXPECT_EQ(view->Session().Roles().current, 3);
 
   // "±" on the expanded row collapses it; the rebuild does not run the start procedure.
-  const int runs = view->Database().GetOccurrenceCount(990);
+  const int runs = view->Session().Database().GetOccurrenceCount(990);
   ClickCell(*view, 2, kColGlyph);
-  EXPECT_FALSE(view->ExpansionActive());
+  EXPECT_FALSE(view->Session().Roles().expansionActive);
   EXPECT_EQ(GridLines(g).size(), 3u);
-  EXPECT_EQ(view->HighlightedRow(), 2);
-  EXPECT_EQ(view->Database().GetOccurrenceCount(990), runs);
-  EXPECT_FALSE(view->TabChange());
+  EXPECT_EQ(view->Session().Roles().highlighted, 2);
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(990), runs);
 }
 
 // A catalogue without quorvel\fdt21.mst: No leaves the window empty, writes no log line and
@@ -420,9 +419,9 @@ TEST(RecordView, MissingFieldDefinitionTableWithoutTheEditor) {
 TEST(RecordView, MissingFieldDefinitionTableBuilt) {
   Catalog cat(fixture::kRecords, false);
   int ran = 0;
-  ViewHooks().editFieldDefinitions = [&](CQuorvelView& view) {
+  ViewHooks().editFieldDefinitions = [&](CRecordSession& session, QWidget*) {
     ++ran;
-    EXPECT_FALSE(view.DefinitionsBuild());
+    EXPECT_FALSE(session.DefinitionsBuilt());
     fixture::MakeDatabase(cat.tmp, "c/cat/biblio/quorvel/fdt21", fixture::kFdt21);
     return platform::IDOK;
   };
@@ -430,7 +429,7 @@ TEST(RecordView, MissingFieldDefinitionTableBuilt) {
   prompts.ExpectMessage("Build the field definition table?", platform::IDYES);
   CQuorvelView* view = cat.Open();
   EXPECT_EQ(ran, 1);
-  EXPECT_TRUE(view->DefinitionsBuild());
+  EXPECT_TRUE(view->Session().DefinitionsBuilt());
   EXPECT_TRUE(cat.HostExists("c/cat/biblio/quorvel/fmt21.mst"));
   EXPECT_TRUE(cat.HostExists("c/cat/biblio/quorvel/pft21.mst"));
   EXPECT_EQ(cat.tmp.Read("c/cat/biblio/quorvel/pft21.fst"), "300 0 v300");
@@ -441,7 +440,7 @@ TEST(RecordView, MissingFieldDefinitionTableBuilt) {
 
 TEST(RecordView, FieldDefinitionEditorCancelled) {
   Catalog cat(fixture::kRecords, false);
-  ViewHooks().editFieldDefinitions = [](CQuorvelView&) { return platform::IDCANCEL; };
+  ViewHooks().editFieldDefinitions = [](CRecordSession&, QWidget*) { return platform::IDCANCEL; };
   testkit::ScriptedPrompts prompts;
   prompts.ExpectMessage("Build the field definition table?", platform::IDYES);
   CQuorvelView* view = cat.Open();
@@ -468,7 +467,7 @@ TEST(RecordView, ClosingTheDocument) {
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
   CDocument* doc = view->Document();
-  view->SetModified(true);
+  view->Session().MarkModified();
   prompts.ExpectDialog("CSaveRecordDlg", [](platform::ModalDialog& dialog) {
     static_cast<CSaveRecordDlg&>(dialog).InitDialog();
     return platform::IDCANCEL;
@@ -477,8 +476,8 @@ TEST(RecordView, ClosingTheDocument) {
   EXPECT_EQ(cat.Template().Documents().size(), 1u);
   EXPECT_EQ(cat.Template().FrameOf(doc)->View(), view);
   EXPECT_EQ(view->DatabaseName(), "BIBLIO");
-  EXPECT_TRUE(view->Modified());
-  view->SetModified(false);
+  EXPECT_TRUE(view->Session().Modified());
+  view->Session().ReloadRecord();  // the edits forgotten
   doc->RunCommand(ui::cmd::kCloseDatabase);
   EXPECT_TRUE(cat.Template().Documents().empty());
   // The lock on MFN 1 went with the database.
@@ -539,22 +538,22 @@ TEST(RecordView, WorksheetChangeWithAnUnsavedNewRecord) {
     };
   };
   CSortedCombo* list = view->Form().WorksheetList();
-  view->SetNewRecord(true);
+  ASSERT_TRUE(view->Session().StartImportedRecord());
   view->SetChangeLogged(true);
   prompts.ExpectDialog("CSaveRecordDlg", answer(0));
   ChooseWorksheet(*view, "BRIEF");
   EXPECT_EQ(list->GetCurSel(), 0);
-  EXPECT_EQ(view->WorksheetIndex(), 0);
+  EXPECT_EQ(view->Session().WorksheetIndex(), 0);
   EXPECT_FALSE(view->ChangeLogged());
-  EXPECT_TRUE(view->NewRecord());
+  EXPECT_TRUE(view->Session().NewRecord());
   EXPECT_EQ(view->Form().Tabs()->ItemCount(), 3);  // still BOOKS
 
   prompts.ExpectDialog("CSaveRecordDlg", answer(CSaveRecordDlg::kNo));
   ChooseWorksheet(*view, "BRIEF");
   EXPECT_TRUE(prompts.AllConsumed());
-  EXPECT_FALSE(view->NewRecord());
+  EXPECT_FALSE(view->Session().NewRecord());
   EXPECT_EQ(view->Form().MfnBox()->WindowText(), "1");
-  EXPECT_EQ(view->WorksheetIndex(), 2);
+  EXPECT_EQ(view->Session().WorksheetIndex(), 2);
   EXPECT_EQ(view->Form().Tabs()->ItemCount(), 10);
 }
 
@@ -564,9 +563,9 @@ TEST(RecordView, WorksheetChangeDiscardAsksOnceAndTheEditorsReturnKeepsTheChoice
   Catalog cat;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  ASSERT_TRUE(view->StartImportedRecord());
-  view->Database().AddField(245, "00^aUnsaved");
-  view->SetModified(true);
+  ASSERT_TRUE(view->Session().StartImportedRecord());
+  view->Session().Database().AddField(245, "00^aUnsaved");
+  view->Session().MarkModified();
   prompts.ExpectDialog("CSaveRecordDlg", [](platform::ModalDialog& dialog) {
     auto& prompt = static_cast<CSaveRecordDlg&>(dialog);
     prompt.InitDialog();
@@ -575,12 +574,12 @@ TEST(RecordView, WorksheetChangeDiscardAsksOnceAndTheEditorsReturnKeepsTheChoice
   });
   ChooseWorksheet(*view, "BRIEF");
   EXPECT_TRUE(prompts.AllConsumed());
-  EXPECT_FALSE(view->NewRecord());
-  EXPECT_EQ(view->Database().GetLastMfn(), 4);
+  EXPECT_FALSE(view->Session().NewRecord());
+  EXPECT_EQ(view->Session().Database().GetLastMfn(), 4);
   EXPECT_EQ(view->Form().WorksheetList()->WindowText(), "BRIEF");
 
   int opened = 0;
-  ViewHooks().editWorksheets = [&](CQuorvelView&) { ++opened; };
+  ViewHooks().editWorksheets = [&](CRecordSession&, QWidget*) { ++opened; };
   view->OnEditFmt21();
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(view->Form().WorksheetList()->WindowText(), "BRIEF");

@@ -30,7 +30,7 @@ constexpr const char* kBiblio = "C:\\cat\\biblio\\biblio";
 // The record as another holder reads it from disk (the view's lock released first): the read's
 // code and a field's text.
 int ReadCode(CQuorvelView* view, const std::string& db, int mfn) {
-  view->Database().UnlockRecord();
+  view->Session().Database().UnlockRecord();
   CTyxoDatabase other;
   other.Open(db);
   const int code = other.Read(mfn, false);
@@ -39,7 +39,7 @@ int ReadCode(CQuorvelView* view, const std::string& db, int mfn) {
 }
 
 std::string FieldOf(CQuorvelView* view, const std::string& db, int mfn, int tag) {
-  view->Database().UnlockRecord();
+  view->Session().Database().UnlockRecord();
   CTyxoDatabase other;
   other.Open(db);
   other.Read(mfn, false);
@@ -109,15 +109,15 @@ TEST(RecordNavigation, CommandsAndTheEndsOfTheCatalogue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " command " + std::to_string(c.command));
-    ASSERT_TRUE(view->GoToRecord(c.from));
+    ASSERT_TRUE(view->Session().GoToRecord(c.from));
     ASSERT_TRUE(view->RunCommand(c.command));
-    EXPECT_EQ(view->CurrentMfn(), c.expected);
+    EXPECT_EQ(view->Session().CurrentMfn(), c.expected);
     EXPECT_EQ(view->Form().MfnBox()->WindowText(), std::to_string(c.expected));
     EXPECT_EQ(view->Form().MfnBox()->BackColor(), kMfnNormal);
-    EXPECT_EQ(view->Deleted(), c.expected == 3);
-    EXPECT_EQ(view->NotDeleted(), c.expected != 3);
-    EXPECT_FALSE(view->Unreadable());
-    EXPECT_FALSE(view->Modified());
+    EXPECT_EQ(view->Session().Deleted(), c.expected == 3);
+    EXPECT_EQ(view->Session().NotDeleted(), c.expected != 3);
+    EXPECT_FALSE(view->Session().Unreadable());
+    EXPECT_FALSE(view->Session().Modified());
     EXPECT_EQ(view->Form().RecordCountBox()->WindowText(), "4");
   }
   EXPECT_TRUE(prompts.Shown().empty());
@@ -130,15 +130,15 @@ TEST(RecordNavigation, LeavingANewRecordReturnsToTheRecordBefore) {
     Catalog cat;
     testkit::ScriptedPrompts prompts;
     CQuorvelView* view = cat.Open();
-    ASSERT_TRUE(view->GoToRecord(2));
-    ASSERT_TRUE(view->StartImportedRecord());
+    ASSERT_TRUE(view->Session().GoToRecord(2));
+    ASSERT_TRUE(view->Session().StartImportedRecord());
     ASSERT_EQ(view->Form().MfnBox()->WindowText(), "???");
     view->RunCommand(command);
-    EXPECT_EQ(view->CurrentMfn(), 2);
-    EXPECT_FALSE(view->NewRecord());
+    EXPECT_EQ(view->Session().CurrentMfn(), 2);
+    EXPECT_FALSE(view->Session().NewRecord());
     EXPECT_EQ(view->Form().MfnBox()->WindowText(), "2");
     EXPECT_EQ(fixture::GridLines(view->Grid()).size() > 0, true);
-    EXPECT_EQ(view->Database().GetLastMfn(), 4);
+    EXPECT_EQ(view->Session().Database().GetLastMfn(), 4);
   }
 }
 
@@ -169,7 +169,7 @@ TEST(RecordNavigation, MfnBoxEnter) {
     if (*c.message) prompts.ExpectMessage(c.message);
     box->SetWindowText(c.typed);
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(view->CurrentMfn(), c.mfn);
+    EXPECT_EQ(view->Session().CurrentMfn(), c.mfn);
     EXPECT_EQ(box->WindowText(), c.box);
     EXPECT_TRUE(prompts.AllConsumed());
   }
@@ -184,7 +184,7 @@ TEST(RecordNavigation, MfnBoxEnter) {
   EXPECT_EQ(box->WindowText(), "3");
   QTest::keyClick(box, Qt::Key_Escape);
   ASSERT_TRUE(box->isHidden());
-  ASSERT_TRUE(view->StartImportedRecord());
+  ASSERT_TRUE(view->Session().StartImportedRecord());
   QTest::mouseClick(&view->Form(), Qt::LeftButton, {}, box->geometry().center());
   EXPECT_FALSE(box->isHidden());
   EXPECT_EQ(box->WindowText(), "???");
@@ -208,17 +208,17 @@ TEST(RecordNavigation, SavePromptAnswers) {
     Catalog cat;
     testkit::ScriptedPrompts prompts;
     CQuorvelView* view = cat.Open();
-    view->Database().ReplaceOccurrence(1, 1, "CHANGED");
-    view->SetModified(true);
+    view->Session().Database().ReplaceOccurrence(1, 1, "CHANGED");
+    view->Session().MarkModified();
     prompts.ExpectDialog("CSaveRecordDlg", Answer(c.button));
     view->RunCommand(ui::cmd::kNextRecord);
     EXPECT_TRUE(prompts.AllConsumed());
-    EXPECT_EQ(view->CurrentMfn(), c.mfnAfter);
-    EXPECT_EQ(view->Modified(), c.modifiedAfter);
+    EXPECT_EQ(view->Session().CurrentMfn(), c.mfnAfter);
+    EXPECT_EQ(view->Session().Modified(), c.modifiedAfter);
     EXPECT_EQ(FieldOf(view, kBiblio, 1, 1), c.onDisk);
     if (c.button == CSaveRecordDlg::kCancel) {
       std::vector<char> buffer(64, '\0');
-      view->Database().GetField(1, 0, 1, buffer.data(), 63);
+      view->Session().Database().GetField(1, 0, 1, buffer.data(), 63);
       EXPECT_STREQ(buffer.data(), "CHANGED");
     }
   }
@@ -232,12 +232,12 @@ TEST(RecordNavigation, EmptyCatalogue) {
   for (int command : {ui::cmd::kNextRecord, ui::cmd::kPrevRecord, ui::cmd::kFirstRecord, ui::cmd::kLastRecord}) {
     SCOPED_TRACE(command);
     view->RunCommand(command);
-    EXPECT_EQ(view->CurrentMfn(), 1);
-    EXPECT_FALSE(view->Deleted());
-    EXPECT_FALSE(view->Unreadable());
+    EXPECT_EQ(view->Session().CurrentMfn(), 1);
+    EXPECT_FALSE(view->Session().Deleted());
+    EXPECT_FALSE(view->Session().Unreadable());
   }
   EXPECT_TRUE(prompts.Shown().empty());
-  EXPECT_EQ(view->Database().GetLastMfn(), 0);
+  EXPECT_EQ(view->Session().Database().GetLastMfn(), 0);
 }
 
 // A record locked by another holder is shown read-only, and neither Delete nor Undelete is
@@ -252,9 +252,9 @@ TEST(RecordNavigation, LockedElsewhereOffersNoUndelete) {
   ASSERT_EQ(holder.Read(2, true), 0);
 
   Messages().SetText(106, "This record is deleted");
-  ASSERT_TRUE(view->GoToRecord(2));
-  EXPECT_TRUE(view->Deleted());
-  EXPECT_TRUE(view->Unreadable());
+  ASSERT_TRUE(view->Session().GoToRecord(2));
+  EXPECT_TRUE(view->Session().Deleted());
+  EXPECT_TRUE(view->Session().Unreadable());
   EXPECT_NE(view->Form().HelpLine()->TextMatrix(0, 0).find("locked by another"), std::string::npos);
   for (int id : {ui::cmd::kUndeleteRecord, ui::cmd::kDeleteRecord, ui::cmd::kSaveRecord, ui::cmd::kDeleteAllFields}) {
     SCOPED_TRACE(id);
@@ -262,16 +262,16 @@ TEST(RecordNavigation, LockedElsewhereOffersNoUndelete) {
   }
   view->OnUndeleteRecord();
   view->OnDeleteRecord();
-  EXPECT_FALSE(view->Modified());
-  EXPECT_TRUE(view->PendingChangeLog().Empty());
+  EXPECT_FALSE(view->Session().Modified());
+  EXPECT_TRUE(view->Session().PendingChangeLog().Empty());
   EXPECT_EQ(holder.Read(2, true), 0);
 
-  ASSERT_TRUE(view->GoToRecord(3));
+  ASSERT_TRUE(view->Session().GoToRecord(3));
   EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "This record is deleted");
   EXPECT_TRUE(ui::Router().IsEnabled(ui::cmd::kUndeleteRecord));
   EXPECT_FALSE(ui::Router().IsEnabled(ui::cmd::kDeleteRecord));
   EXPECT_TRUE(ui::Router().IsEnabled(ui::cmd::kSaveRecord));
-  ASSERT_TRUE(view->GoToRecord(1));
+  ASSERT_TRUE(view->Session().GoToRecord(1));
   EXPECT_FALSE(ui::Router().IsEnabled(ui::cmd::kUndeleteRecord));
   EXPECT_TRUE(ui::Router().IsEnabled(ui::cmd::kDeleteRecord));
   holder.UnlockRecord();
@@ -286,25 +286,25 @@ TEST(RecordCommands, DeleteIsWrittenBySaveAndForgottenByReload) {
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
   view->RunCommand(ui::cmd::kDeleteRecord);
-  EXPECT_TRUE(view->Deleted());
-  EXPECT_FALSE(view->NotDeleted());
-  EXPECT_TRUE(view->Modified());
+  EXPECT_TRUE(view->Session().Deleted());
+  EXPECT_FALSE(view->Session().NotDeleted());
+  EXPECT_TRUE(view->Session().Modified());
   EXPECT_EQ(view->Form().MfnBox()->BackColor(), kMfnModified);
   EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "This record is deleted.");
   EXPECT_EQ(CellBack(view->Grid(), 1, kColContent), kDeletedGrey);
   EXPECT_EQ(ReadCode(view, kBiblio, 1), 0);
 
   view->RunCommand(ui::cmd::kReloadRecord);
-  EXPECT_FALSE(view->Deleted());
-  EXPECT_TRUE(view->NotDeleted());
-  EXPECT_FALSE(view->Modified());
-  EXPECT_FALSE(view->PendingChangeLog().Empty());
+  EXPECT_FALSE(view->Session().Deleted());
+  EXPECT_TRUE(view->Session().NotDeleted());
+  EXPECT_FALSE(view->Session().Modified());
+  EXPECT_FALSE(view->Session().PendingChangeLog().Empty());
   EXPECT_EQ(view->Form().MfnBox()->BackColor(), kMfnNormal);
 
   view->RunCommand(ui::cmd::kDeleteRecord);
   view->RunCommand(ui::cmd::kSaveRecord);
   EXPECT_EQ(ReadCode(view, kBiblio, 1), tyxo::kDeleted);
-  EXPECT_TRUE(view->Deleted());
+  EXPECT_TRUE(view->Session().Deleted());
   const std::string log = cat.LogText();
   EXPECT_NE(log.find(LogLine("Deleted", 1)), std::string::npos) << log;
   EXPECT_TRUE(prompts.Shown().empty());
@@ -315,23 +315,23 @@ TEST(RecordCommands, UndeleteWritesAtOnce) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  ASSERT_TRUE(view->GoToRecord(3));
-  ASSERT_TRUE(view->Deleted());
+  ASSERT_TRUE(view->Session().GoToRecord(3));
+  ASSERT_TRUE(view->Session().Deleted());
   view->RunCommand(ui::cmd::kUndeleteRecord);
   EXPECT_EQ(ReadCode(view, kBiblio, 3), 0);
   EXPECT_EQ(FieldOf(view, kBiblio, 3, 245), "10^aWithdrawn");
-  EXPECT_TRUE(view->Modified());
-  EXPECT_FALSE(view->Deleted());
-  EXPECT_TRUE(view->NotDeleted());
+  EXPECT_TRUE(view->Session().Modified());
+  EXPECT_FALSE(view->Session().Deleted());
+  EXPECT_TRUE(view->Session().NotDeleted());
   EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "");
-  EXPECT_EQ(view->CurrentRow(), 1);
+  EXPECT_EQ(view->Session().Roles().current, 1);
   EXPECT_EQ(CellBack(view->Grid(), 1, kColContent), kHighlight);
   EXPECT_EQ(CellBack(view->Grid(), 1, kColTag), kWhite);
   // Leaving asks, and Yes writes the queued entry.
   prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kYes));
   view->RunCommand(ui::cmd::kNextRecord);
   EXPECT_NE(cat.LogText().find(LogLine("Undeleted", 3)), std::string::npos) << cat.LogText();
-  EXPECT_EQ(view->CurrentMfn(), 4);
+  EXPECT_EQ(view->Session().CurrentMfn(), 4);
 }
 
 // Reload forgets edits without asking; a new record is started again.
@@ -339,22 +339,22 @@ TEST(RecordCommands, ReloadDiscardsEdits) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  view->Database().ReplaceOccurrence(245, 1, "10^aEdited");
-  view->Database().AddField(500, "##^aA note");
-  view->SetModified(true);
+  view->Session().Database().ReplaceOccurrence(245, 1, "10^aEdited");
+  view->Session().Database().AddField(500, "##^aA note");
+  view->Session().MarkModified();
   view->RunCommand(ui::cmd::kReloadRecord);
-  EXPECT_FALSE(view->Modified());
-  EXPECT_EQ(view->Database().GetOccurrenceCount(500), 0);
+  EXPECT_FALSE(view->Session().Modified());
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(500), 0);
   EXPECT_EQ(FieldOf(view, kBiblio, 1, 245), "10^aMoby Dick :^bor the whale /^cHerman Melville.");
-  EXPECT_EQ(view->CurrentRow(), 1);
+  EXPECT_EQ(view->Session().Roles().current, 1);
 
-  ASSERT_TRUE(view->StartImportedRecord());
-  view->Database().AddField(245, "00^aDraft");
-  view->SetModified(true);
+  ASSERT_TRUE(view->Session().StartImportedRecord());
+  view->Session().Database().AddField(245, "00^aDraft");
+  view->Session().MarkModified();
   view->RunCommand(ui::cmd::kReloadRecord);
-  EXPECT_TRUE(view->NewRecord());
-  EXPECT_EQ(view->Database().GetOccurrenceCount(245), 0);
-  EXPECT_EQ(view->Database().GetLastMfn(), 4);
+  EXPECT_TRUE(view->Session().NewRecord());
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(245), 0);
+  EXPECT_EQ(view->Session().Database().GetLastMfn(), 4);
   EXPECT_TRUE(prompts.Shown().empty());
 }
 
@@ -363,18 +363,18 @@ TEST(RecordCommands, AbsentFieldToggle) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  ASSERT_TRUE(view->ShowEmptyRows());
+  ASSERT_TRUE(view->Session().ShowEmptyRows());
   ASSERT_TRUE(HasTag(view->Grid(), "005"));  // on the worksheet's first tab, absent from record 1
-  const int length = view->Database().GetRecordLength();
+  const int length = view->Session().Database().GetRecordLength();
   view->RunCommand(ui::cmd::kToggleAbsentFields);
-  EXPECT_FALSE(view->ShowEmptyRows());
+  EXPECT_FALSE(view->Session().ShowEmptyRows());
   EXPECT_FALSE(HasTag(view->Grid(), "005"));
   EXPECT_TRUE(HasTag(view->Grid(), "020"));
-  EXPECT_EQ(view->CurrentRow(), 1);
-  EXPECT_EQ(view->Database().GetRecordLength(), length);
+  EXPECT_EQ(view->Session().Roles().current, 1);
+  EXPECT_EQ(view->Session().Database().GetRecordLength(), length);
   view->RunCommand(ui::cmd::kToggleAbsentFields);
   EXPECT_TRUE(HasTag(view->Grid(), "005"));
-  EXPECT_FALSE(view->Modified());
+  EXPECT_FALSE(view->Session().Modified());
 }
 
 // Delete all fields empties the working record and marks it modified; on a deleted record it
@@ -383,19 +383,19 @@ TEST(RecordCommands, DeleteAllFields) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  view->SetShowEmptyRows(false);
+  view->Session().ToggleEmptyRows();  // absent fields hidden
   view->RunCommand(ui::cmd::kDeleteAllFields);
-  EXPECT_EQ(view->Database().GetOccurrenceCount(245), 0);
-  EXPECT_EQ(view->Database().GetOccurrenceCount(650), 0);
-  EXPECT_TRUE(view->Modified());
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(245), 0);
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(650), 0);
+  EXPECT_TRUE(view->Session().Modified());
   EXPECT_TRUE(fixture::GridLines(view->Grid()).empty());
   EXPECT_EQ(FieldOf(view, kBiblio, 1, 245), "10^aMoby Dick :^bor the whale /^cHerman Melville.");
 
   prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kNo));
-  ASSERT_TRUE(view->GoToRecord(3));
+  ASSERT_TRUE(view->Session().GoToRecord(3));
   view->RunCommand(ui::cmd::kDeleteAllFields);
-  EXPECT_EQ(view->Database().GetOccurrenceCount(245), 1);
-  EXPECT_FALSE(view->Modified());
+  EXPECT_EQ(view->Session().Database().GetOccurrenceCount(245), 1);
+  EXPECT_FALSE(view->Session().Modified());
 }
 
 // The character map is a desktop program started without a shell; without one the
@@ -435,11 +435,11 @@ TEST(RecordCommands, CataloguerSession) {
   CQuorvelView* view = cat.OpenActive();
   ASSERT_NE(view, nullptr);
   const std::string demo = "C:\\cat\\demo\\demo";
-  const int last = view->RecordCount();
+  const int last = view->Session().RecordCount();
   ASSERT_GE(last, 3);
 
   view->RunCommand(ui::cmd::kNextRecord);
-  ASSERT_EQ(view->CurrentMfn(), 2);
+  ASSERT_EQ(view->Session().CurrentMfn(), 2);
   CMarcFieldGrid& g = view->Grid();
   ASSERT_EQ(g.TextMatrix(1, kColTag), "001");
   QWidget* edit = fixture::EditByEnter(g, 1);
@@ -447,12 +447,12 @@ TEST(RecordCommands, CataloguerSession) {
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(edit, "QRV000902");
   QTest::keyClick(edit, Qt::Key_Return);
-  ASSERT_TRUE(view->Modified());
+  ASSERT_TRUE(view->Session().Modified());
   view->RunCommand(ui::cmd::kSaveRecord);
   EXPECT_EQ(FieldOf(view, demo, 2, 1), "QRV000902");
 
   view->RunCommand(ui::cmd::kLastRecord);
-  ASSERT_EQ(view->CurrentMfn(), last);
+  ASSERT_EQ(view->Session().CurrentMfn(), last);
   view->RunCommand(ui::cmd::kDeleteRecord);
   prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kYes));
   view->RunCommand(ui::cmd::kFirstRecord);
@@ -460,8 +460,8 @@ TEST(RecordCommands, CataloguerSession) {
 
   view->Form().MfnBox()->SetWindowText(std::to_string(last));
   QTest::keyClick(view->Form().MfnBox(), Qt::Key_Return);
-  ASSERT_EQ(view->CurrentMfn(), last);
-  ASSERT_TRUE(view->Deleted());
+  ASSERT_EQ(view->Session().CurrentMfn(), last);
+  ASSERT_TRUE(view->Session().Deleted());
   view->RunCommand(ui::cmd::kUndeleteRecord);
   EXPECT_EQ(ReadCode(view, demo, last), 0);
 

@@ -78,14 +78,14 @@ TEST(SaveRecord, FieldTypedInTheGridAndSaved) {
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_FALSE(g.CellEditor()->isVisible());
   EXPECT_EQ(g.TextMatrix(1, kColContent), "QRV000777");
-  EXPECT_TRUE(view->Modified());
+  EXPECT_TRUE(view->Session().Modified());
 
   view->RunCommand(ui::cmd::kSaveRecord);
-  EXPECT_FALSE(view->Modified());
+  EXPECT_FALSE(view->Session().Modified());
   EXPECT_EQ(view->Form().MfnBox()->WindowText(), "1");
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QRV000777");
   EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
-  EXPECT_TRUE(view->PendingChangeLog().Empty());
+  EXPECT_TRUE(view->Session().PendingChangeLog().Empty());
   EXPECT_TRUE(prompts.Shown().empty());
 }
 
@@ -95,18 +95,18 @@ TEST(SaveRecord, MandatoryFieldsAskAndCancelStops) {
   testkit::ScriptedPrompts prompts;
   SetSaveMessages();
   CQuorvelView* view = cat.Open();
-  view->Database().ReplaceOccurrence(1, 1, "Y");
-  view->SetModified(true);
+  view->Session().Database().ReplaceOccurrence(1, 1, "Y");
+  view->Session().MarkModified();
   view->QueueChangeLogEntry("Updated");
   const std::string ask = "Mandatory fields are missing:\n\n245\n\nSave anyway?";
   prompts.ExpectMessage(ask, platform::IDCANCEL);
-  EXPECT_FALSE(view->SaveRecordChecked());
-  EXPECT_TRUE(view->Modified());
+  EXPECT_FALSE(view->Session().SaveRecordChecked());
+  EXPECT_TRUE(view->Session().Modified());
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "X");
   EXPECT_EQ(cat.LogText(), kOpenedLine);
 
   prompts.ExpectMessage(ask, platform::IDOK);
-  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_TRUE(view->Session().SaveRecordChecked());
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "Y");
   EXPECT_EQ(prompts.Shown().front(), ask);
   EXPECT_TRUE(prompts.AllConsumed());
@@ -120,13 +120,13 @@ TEST(SaveRecord, EndProcedureAndValidationMessagesDoNotStopTheSave) {
   testkit::ScriptedPrompts prompts;
   SetSaveMessages();
   CQuorvelView* view = cat.Open();
-  view->SetModified(true);
+  view->Session().MarkModified();
   prompts.ExpectMessage("Mandatory fields are missing:", platform::IDOK);
   prompts.ExpectMessage(std::string("Unknown function\n\n") + kEndProcedure);
   prompts.ExpectMessage(std::string("No title\n\n") + kValidation);
-  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_TRUE(view->Session().SaveRecordChecked());
   EXPECT_TRUE(prompts.AllConsumed());
-  EXPECT_FALSE(view->Modified());
+  EXPECT_FALSE(view->Session().Modified());
 }
 
 // The quiet save shows nothing and returns only the last problem: in batch mode the end
@@ -140,11 +140,11 @@ TEST(SaveRecord, QuietSaveReturnsOnlyTheLastProblem) {
     testkit::ScriptedPrompts prompts;
     SetSaveMessages();
     CQuorvelView* view = cat.Open();
-    ASSERT_TRUE(view->StartImportedRecord());
+    ASSERT_TRUE(view->Session().StartImportedRecord());
     EXPECT_EQ(view->Form().MfnBox()->WindowText(), "???");
-    view->Database().AddField(1006, "a");
-    view->Database().AddField(500, "##^aImported");
-    const std::string result = view->SaveRecordQuiet(batch, false);
+    view->Session().Database().AddField(1006, "a");
+    view->Session().Database().AddField(500, "##^aImported");
+    const std::string result = view->Session().SaveRecordQuiet(batch, false);
     if (batch) {
       EXPECT_EQ(result, std::string("Unknown function\n\n") + kEndProcedure);
     } else {
@@ -152,10 +152,10 @@ TEST(SaveRecord, QuietSaveReturnsOnlyTheLastProblem) {
     }
     EXPECT_EQ(result.find("Mandatory"), std::string::npos);
     EXPECT_TRUE(prompts.Shown().empty());
-    EXPECT_EQ(view->CurrentMfn(), 2);
+    EXPECT_EQ(view->Session().CurrentMfn(), 2);
     EXPECT_EQ(view->Form().MfnBox()->WindowText(), "2");
-    EXPECT_EQ(view->RecordCount(), 2);
-    EXPECT_FALSE(view->NewRecord());
+    EXPECT_EQ(view->Session().RecordCount(), 2);
+    EXPECT_FALSE(view->Session().NewRecord());
     EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 2, 500), "##^aImported");
     EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Created];[1];20261218 093005\r\n");
   }
@@ -168,11 +168,11 @@ TEST(SaveRecord, IndexUpdatedWithUpdateOne) {
   Config().UPDATE = 1;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  ASSERT_TRUE(view->StartImportedRecord());
-  view->Database().AddField(1006, "a");
-  view->Database().AddField(245, "00^aZebras");
-  EXPECT_EQ(view->SaveRecordQuiet(true, false), "");
-  EXPECT_EQ(view->CurrentMfn(), 5);
+  ASSERT_TRUE(view->Session().StartImportedRecord());
+  view->Session().Database().AddField(1006, "a");
+  view->Session().Database().AddField(245, "00^aZebras");
+  EXPECT_EQ(view->Session().SaveRecordQuiet(true, false), "");
+  EXPECT_EQ(view->Session().CurrentMfn(), 5);
   CTyxoDatabase reader;
   reader.Open("C:\\cat\\biblio\\biblio");
   ASSERT_EQ(reader.Search("ZEBRAS"), 1);
@@ -187,18 +187,18 @@ TEST(SaveRecord, FailedWriteIsReportedAndNothingLogged) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
-  view->Database().ReplaceOccurrence(1, 1, "CHANGED");
-  view->SetModified(true);
+  view->Session().Database().ReplaceOccurrence(1, 1, "CHANGED");
+  view->Session().MarkModified();
   view->QueueChangeLogEntry("Updated");
-  view->Database().UnlockRecord();
+  view->Session().Database().UnlockRecord();
   CTyxoDatabase other;
   other.Open("C:\\cat\\biblio\\biblio");
   ASSERT_EQ(other.Read(1, true), 0);
 
   prompts.ExpectMessage("could not write the record");
-  EXPECT_FALSE(view->SaveRecordChecked());
-  EXPECT_TRUE(view->Modified());
-  EXPECT_EQ(view->PendingChangeLog().Entries().size(), 1u);
+  EXPECT_FALSE(view->Session().SaveRecordChecked());
+  EXPECT_TRUE(view->Session().Modified());
+  EXPECT_EQ(view->Session().PendingChangeLog().Entries().size(), 1u);
   EXPECT_EQ(cat.LogText(), kOpenedLine);
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QRV000001");
 
@@ -206,13 +206,13 @@ TEST(SaveRecord, FailedWriteIsReportedAndNothingLogged) {
   prompts.ExpectMessage("could not write the record");
   EXPECT_FALSE(view->CloseDatabase());
   EXPECT_EQ(view->DatabaseName(), "BIBLIO");
-  EXPECT_TRUE(view->Modified());
+  EXPECT_TRUE(view->Session().Modified());
   EXPECT_TRUE(prompts.AllConsumed());
 
   // Once the other holder lets go, the same save goes through and logs the entry.
   other.UnlockRecord();
   other.Close();
-  EXPECT_TRUE(view->SaveRecordChecked());
+  EXPECT_TRUE(view->Session().SaveRecordChecked());
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "CHANGED");
   EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
 }
@@ -226,24 +226,24 @@ TEST(SaveRecord, GoToRecordRangeAndPrompt) {
   Messages().SetText(105, "The last record is");
   CQuorvelView* view = cat.Open();
   prompts.ExpectMessage("The last record is 4");
-  EXPECT_TRUE(view->GoToRecord(9));
+  EXPECT_TRUE(view->Session().GoToRecord(9));
   prompts.ExpectMessage("No such record");
-  EXPECT_TRUE(view->GoToRecord(0));
-  EXPECT_EQ(view->CurrentMfn(), 1);
+  EXPECT_TRUE(view->Session().GoToRecord(0));
+  EXPECT_EQ(view->Session().CurrentMfn(), 1);
 
-  view->SetModified(true);
+  view->Session().MarkModified();
   prompts.ExpectDialog("CSaveRecordDlg", [](platform::ModalDialog& dialog) {
     static_cast<CSaveRecordDlg&>(dialog).InitDialog();
     return platform::IDCANCEL;
   });
-  EXPECT_FALSE(view->GoToRecord(2));
-  EXPECT_EQ(view->CurrentMfn(), 1);
-  EXPECT_TRUE(view->Modified());
+  EXPECT_FALSE(view->Session().GoToRecord(2));
+  EXPECT_EQ(view->Session().CurrentMfn(), 1);
+  EXPECT_TRUE(view->Session().Modified());
 
   prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kNo));
-  EXPECT_TRUE(view->GoToRecord(2));
-  EXPECT_EQ(view->CurrentMfn(), 2);
-  EXPECT_FALSE(view->Modified());
+  EXPECT_TRUE(view->Session().GoToRecord(2));
+  EXPECT_EQ(view->Session().CurrentMfn(), 2);
+  EXPECT_FALSE(view->Session().Modified());
   EXPECT_TRUE(prompts.AllConsumed());
 }
 
@@ -267,14 +267,14 @@ TEST(SaveRecord, TextLeftInTheEditorIsCommitted) {
   view->Form().WorksheetList()->setFocus();
   QTRY_VERIFY_WITH_TIMEOUT(!g.CellEditor()->isVisible(), 2000);
   std::vector<char> buffer(256, '\0');
-  view->Database().GetField(1, 0, 1, buffer.data(), 256);
+  view->Session().Database().GetField(1, 0, 1, buffer.data(), 256);
   EXPECT_STREQ(buffer.data(), "LEFT1");
 
   typeInto("OPEN2");
   ASSERT_TRUE(g.CellEditor()->isVisible());
   view->RunCommand(ui::cmd::kSaveRecord);
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "OPEN2");
-  EXPECT_FALSE(view->Modified());
+  EXPECT_FALSE(view->Session().Modified());
 }
 
 // A new record saved interactively takes the next control number and the MFN its write gave
@@ -282,25 +282,25 @@ TEST(SaveRecord, TextLeftInTheEditorIsCommitted) {
 TEST(SaveRecord, NewRecordNumberedOnceAndKeptByItsMfn) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
   DbProfile().AUTONUMBER = "C:\\counter.txt";
   DbProfile().AUTOPREFIX = "ab%d";
-  ASSERT_TRUE(view->StartImportedRecord());
-  view->Database().AddField(1006, "a");
-  view->Database().AddField(245, "00^aNew");
-  view->SetModified(true);
-  EXPECT_TRUE(view->SaveRecordChecked());
-  EXPECT_EQ(view->CurrentMfn(), 5);
+  CQuorvelView* view = cat.Open();
+  ASSERT_TRUE(view->Session().StartImportedRecord());
+  view->Session().Database().AddField(1006, "a");
+  view->Session().Database().AddField(245, "00^aNew");
+  view->Session().MarkModified();
+  EXPECT_TRUE(view->Session().SaveRecordChecked());
+  EXPECT_EQ(view->Session().CurrentMfn(), 5);
   EXPECT_EQ(view->Form().MfnBox()->WindowText(), "5");
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
 
   view->Form().MfnBox()->SetWindowText("???");
-  view->Database().ReplaceOccurrence(245, 1, "00^aNewer");
-  view->SetModified(true);
-  EXPECT_TRUE(view->SaveRecordChecked());
-  EXPECT_EQ(view->CurrentMfn(), 5);
-  EXPECT_EQ(view->Database().GetLastMfn(), 5);
+  view->Session().Database().ReplaceOccurrence(245, 1, "00^aNewer");
+  view->Session().MarkModified();
+  EXPECT_TRUE(view->Session().SaveRecordChecked());
+  EXPECT_EQ(view->Session().CurrentMfn(), 5);
+  EXPECT_EQ(view->Session().Database().GetLastMfn(), 5);
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 245), "00^aNewer");
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
@@ -338,15 +338,15 @@ TEST(SaveRecord, QuietSaveReturnsAChangeLogItCannotWrite) {
   std::filesystem::remove(cat.tmp.Path() + "/c/log.txt");
   std::filesystem::create_directory(cat.tmp.Path() + "/c/log.txt");  // cannot be opened as a file
   view->QueueChangeLogEntry("Updated");
-  view->Database().ReplaceOccurrence(1, 1, "QUIET1");
-  const std::string result = view->SaveRecordQuiet(true, false);
+  view->Session().Database().ReplaceOccurrence(1, 1, "QUIET1");
+  const std::string result = view->Session().SaveRecordQuiet(true, false);
   EXPECT_NE(result.find("could not write to the change log"), std::string::npos);
   EXPECT_TRUE(prompts.Shown().empty());
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QUIET1");
-  EXPECT_EQ(view->PendingChangeLog().Entries().size(), 1u);
+  EXPECT_EQ(view->Session().PendingChangeLog().Entries().size(), 1u);
 
   std::filesystem::remove(cat.tmp.Path() + "/c/log.txt");
-  EXPECT_EQ(view->SaveRecordQuiet(true, false), "");
+  EXPECT_EQ(view->Session().SaveRecordQuiet(true, false), "");
   EXPECT_EQ(cat.LogText(), "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
 }
 
@@ -359,24 +359,24 @@ TEST(SaveRecord, ARetriedSavePreparesTheRecordOnce) {
                         "200 BOOKS\n153 v1006='a'\n152 'a500|##^aEnd procedure|'\n201 ^1001^2Control number\n"
                         "201 ^1245^2Title\n201 ^1500^2Note\n");
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
   DbProfile().AUTONUMBER = "C:\\counter.txt";
   DbProfile().AUTOPREFIX = "QRV";
-  ASSERT_TRUE(view->StartImportedRecord());
-  CTyxoDatabase& db = view->Database();
+  CQuorvelView* view = cat.Open();
+  ASSERT_TRUE(view->Session().StartImportedRecord());
+  CTyxoDatabase& db = view->Session().Database();
   db.AddField(1006, "a");
   db.AddField(245, "00^aNew");
   db.AddField(990, std::string(65u << 20, 'x'));  // more than a record may hold: the write fails
 
   prompts.ExpectMessage("could not write the record");
-  EXPECT_FALSE(view->SaveRecordChecked());
-  EXPECT_TRUE(view->NewRecord());
+  EXPECT_FALSE(view->Session().SaveRecordChecked());
+  EXPECT_TRUE(view->Session().NewRecord());
   EXPECT_EQ(db.GetOccurrenceCount(500), 1);
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
 
   db.DeleteField(990, 1);
-  EXPECT_TRUE(view->SaveRecordChecked());
-  const int mfn = view->CurrentMfn();
+  EXPECT_TRUE(view->Session().SaveRecordChecked());
+  const int mfn = view->Session().CurrentMfn();
   EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", mfn, 1), "QRV000001");
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
   CTyxoDatabase other;
