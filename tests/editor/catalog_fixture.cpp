@@ -1,5 +1,12 @@
 #include "catalog_fixture.h"
 
+#include <QPushButton>
+
+#include "app/save_record_dlg.h"
+#include "editor/record_form.h"
+#include "editor/sorted_combo.h"
+#include "editor/tab_ctrl.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -114,6 +121,8 @@ void Catalog::SetUpWindow() {
 }
 
 Catalog::~Catalog() {
+  for (auto& session : sessions) session->Database().Close();
+  sessions.clear();
   recordTemplate.reset();
   window.reset();
   ViewHooks() = RecordViewHooks{};
@@ -135,6 +144,12 @@ CQuorvelView* Catalog::Open() {
   CDocument* doc = recordTemplate->OpenDocumentFile("C:\\data\\biblio.par");
   if (!doc) return nullptr;
   return qobject_cast<CQuorvelView*>(doc->View());
+}
+
+CRecordSession& Catalog::OpenSession() {
+  sessions.push_back(std::make_unique<CRecordSession>());
+  sessions.back()->Open(DbProfile());
+  return *sessions.back();
 }
 
 CQuorvelView* Catalog::OpenActive() {
@@ -160,6 +175,62 @@ std::vector<std::string> GridLines(CMSFlexGrid& grid) {
   for (int r = 1; r < grid.Rows(); ++r)
     lines.push_back(grid.TextMatrix(r, 3) + "|" + grid.TextMatrix(r, 4) + "|" + grid.TextMatrix(r, 5));
   return lines;
+}
+
+std::uint32_t CellBack(CMSFlexGrid& grid, int row, int col) {
+  const int oldRow = grid.Row(), oldCol = grid.Col();
+  grid.SetRow(row);
+  grid.SetCol(col);
+  const std::uint32_t c = grid.CellBackColor();
+  grid.SetRow(oldRow);
+  grid.SetCol(oldCol);
+  return c;
+}
+
+void ClickCell(CQuorvelView& view, int row, int col) {
+  view.Grid().SetRow(row);
+  view.Grid().SetCol(col);
+  view.OnClickWorksheetGrid();
+}
+
+void ChooseTab(CQuorvelView& view, int tab) {
+  view.Form().Tabs()->SetCurFocus(tab);
+  view.OnClickTab();
+}
+
+void ChooseWorksheet(CQuorvelView& view, const std::string& name) {
+  CSortedCombo* list = view.Form().WorksheetList();
+  list->SetCurSel(list->FindStringExact(-1, name));
+  view.OnSelchangeWorksheet();
+}
+
+std::vector<std::string> Occurrences(CTyxoDatabase& db, int tag) {
+  std::vector<std::string> out;
+  for (int occ = 1; occ <= db.GetOccurrenceCount(tag); ++occ) {
+    std::vector<char> buffer(32768, '\0');
+    db.GetField(tag, 0, occ, buffer.data(), static_cast<int>(buffer.size()) - 1);
+    out.emplace_back(buffer.data());
+  }
+  return out;
+}
+
+std::string FieldOnDisk(const std::string& db, int mfn, int tag) {
+  CTyxoDatabase other;
+  other.Open(db);
+  other.Read(mfn, false);
+  std::vector<char> buffer(32768, '\0');
+  other.GetField(tag, 0, 1, buffer.data(), static_cast<int>(buffer.size()) - 1);
+  other.Close();
+  return buffer.data();
+}
+
+std::function<int(platform::ModalDialog&)> AnswerSavePrompt(int button) {
+  return [button](platform::ModalDialog& dialog) {
+    auto& prompt = static_cast<CSaveRecordDlg&>(dialog);
+    prompt.InitDialog();
+    prompt.Control<QPushButton>(button)->click();
+    return platform::IDOK;
+  };
 }
 
 }  // namespace fixture

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QProcess>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +20,9 @@
 #include "editor/quorvel_doc.h"
 #include "editor/marc_field_grid.h"
 #include "editor/quorvel_view.h"
+#include "editor/record_session.h"
 #include "editor/view_hooks.h"
+#include "platform/prompts.h"
 #include "platform/system.h"
 #include "testkit.h"
 #include "ui/msflexgrid.h"
@@ -234,6 +238,8 @@ struct Catalog {
 
   // Opens a record-editor window on the profile set (SetProfile) and returns its view.
   CQuorvelView* Open();
+  // Opens a record session without a form on the profile set; it lives as long as the catalogue.
+  CRecordSession& OpenSession();
   // Open, then the window made active and the view the active record view; nullptr when the
   // view did not open or the window never became active.
   CQuorvelView* OpenActive();
@@ -243,6 +249,7 @@ struct Catalog {
   std::unique_ptr<QMainWindow> window;
   QMdiArea* area = nullptr;
   std::unique_ptr<CDocTemplate> recordTemplate;
+  std::vector<std::unique_ptr<CRecordSession>> sessions;
 
  private:
   void SetUpWindow();
@@ -254,5 +261,22 @@ QWidget* EditByEnter(CMarcFieldGrid& grid, int row);
 
 // The grid's rows as "tag|name|content" lines, one per data row.
 std::vector<std::string> GridLines(CMSFlexGrid& grid);
+
+// The background colour of a cell, the grid's current cell left as it was.
+std::uint32_t CellBack(CMSFlexGrid& grid, int row, int col);
+
+// Clicks a grid cell as the cataloguer does: the cell becomes current and the grid-click
+// action runs.
+void ClickCell(CQuorvelView& view, int row, int col);
+void ChooseTab(CQuorvelView& view, int tab);
+void ChooseWorksheet(CQuorvelView& view, const std::string& name);
+
+// The occurrences of a tag in the working record of db.
+std::vector<std::string> Occurrences(CTyxoDatabase& db, int tag);
+// Occurrence 1 of a tag of record mfn as another holder reads it from disk.
+std::string FieldOnDisk(const std::string& db, int mfn, int tag);
+
+// Answers the save prompt (CSaveRecordDlg) with one of its buttons.
+std::function<int(platform::ModalDialog&)> AnswerSavePrompt(int button);
 
 }  // namespace fixture

@@ -14,31 +14,18 @@
 #include "platform/prompts.h"
 
 using fixture::Catalog;
+using fixture::CellBack;
+using fixture::ChooseTab;
+using fixture::ChooseWorksheet;
+using fixture::ClickCell;
+using fixture::Occurrences;
 using fixture::GridLines;
 using namespace grid_rows;
 
 namespace {
 
-void ClickCell(CQuorvelView& view, int row, int col) {
-  view.Grid().SetRow(row);
-  view.Grid().SetCol(col);
-  view.OnClickWorksheetGrid();
-}
 
-void ChooseTab(CQuorvelView& view, int tab) {
-  view.Form().Tabs()->SetCurFocus(tab);
-  view.OnClickTab();
-}
 
-std::vector<std::string> Occurrences(CTyxoDatabase& db, int tag) {
-  std::vector<std::string> out;
-  for (int occ = 1; occ <= db.GetOccurrenceCount(tag); ++occ) {
-    std::vector<char> buffer(32768, '\0');
-    db.GetField(tag, 0, occ, buffer.data(), static_cast<int>(buffer.size()));
-    out.emplace_back(buffer.data());
-  }
-  return out;
-}
 
 // The first 650 of record 1 expanded on the Subjects tab: row 1 the field, 2 $a, 3 $v, 4 $x.
 CQuorvelView* OpenExpanded650(Catalog& cat) {

@@ -21,6 +21,11 @@
 #include "ui/command_ids.h"
 
 using fixture::Catalog;
+using fixture::CellBack;
+using fixture::ChooseTab;
+using fixture::ChooseWorksheet;
+using fixture::ClickCell;
+using fixture::Occurrences;
 using fixture::GridLines;
 using namespace grid_rows;
 
@@ -28,15 +33,6 @@ namespace {
 
 const char* kOpenedLine = "[CAT01];[BIBLIO];[Opened];[1];20261218 093005\r\n";
 
-std::uint32_t Back(CMSFlexGrid& g, int row, int col) {
-  int r = g.Row(), c = g.Col();
-  g.SetRow(row);
-  g.SetCol(col);
-  std::uint32_t back = g.CellBackColor();
-  g.SetRow(r);
-  g.SetCol(c);
-  return back;
-}
 
 std::string FontOf(CMSFlexGrid& g, int row, int col) {
   int r = g.Row(), c = g.Col();
@@ -48,24 +44,8 @@ std::string FontOf(CMSFlexGrid& g, int row, int col) {
   return font;
 }
 
-// Clicks a grid cell as the cataloguer does: the cell becomes current and the grid-click
-// action runs.
-void ClickCell(CQuorvelView& view, int row, int col) {
-  view.Grid().SetRow(row);
-  view.Grid().SetCol(col);
-  view.OnClickWorksheetGrid();
-}
 
-void ChooseTab(CQuorvelView& view, int tab) {
-  view.Form().Tabs()->SetCurFocus(tab);
-  view.OnClickTab();
-}
 
-void ChooseWorksheet(CQuorvelView& view, const std::string& name) {
-  CSortedCombo* list = view.Form().WorksheetList();
-  list->SetCurSel(list->FindStringExact(-1, name));
-  view.OnSelchangeWorksheet();
-}
 
 int RowsWithTag(CQuorvelView& view, const std::string& tag) {
   std::vector<std::string> lines = GridLines(view.Grid());
@@ -97,7 +77,7 @@ TEST(RecordView, OpensOnMfnOneWithTheWorksheetItsConditionChooses) {
                                       "008|Fixed-length data elements|830101s2001    xx            000 0 eng d",
                                       "020|ISBN|##^a9780000000002^qbad", "041|Language|0#^aeng^afre"}));
   EXPECT_EQ(view->Session().Roles().highlighted, 1);
-  EXPECT_EQ(Back(view->Grid(), 1, kColName), kHighlight);
+  EXPECT_EQ(CellBack(view->Grid(), 1, kColName), kHighlight);
   EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "Given at the first save.");
   EXPECT_EQ(view->Form().ContentLength()->TextMatrix(0, 0), "9");
   EXPECT_FALSE(view->Session().Deleted());
@@ -171,10 +151,10 @@ TEST(RecordView, RowsUnderEachTabWithGlyphsAndColours) {
     EXPECT_EQ(g.TextMatrix(r, kColGlyph), want.glyph) << r;
     EXPECT_EQ(FontOf(g, r, kColGlyph), want.font) << r;
     EXPECT_EQ(g.TextMatrix(r, kColRepeat), want.repeat) << r;
-    EXPECT_EQ(Back(g, r, kColManual), kManualBack) << r;
-    EXPECT_EQ(Back(g, r, kColGlyph), kGlyphBack) << r;
-    EXPECT_EQ(Back(g, r, kColRepeat), kRepeatBack) << r;
-    EXPECT_EQ(Back(g, r, kColContent), r == 1 ? kHighlight : kWhite) << r;
+    EXPECT_EQ(CellBack(g, r, kColManual), kManualBack) << r;
+    EXPECT_EQ(CellBack(g, r, kColGlyph), kGlyphBack) << r;
+    EXPECT_EQ(CellBack(g, r, kColRepeat), kRepeatBack) << r;
+    EXPECT_EQ(CellBack(g, r, kColContent), r == 1 ? kHighlight : kWhite) << r;
   }
 
   ChooseTab(*view, 1);
@@ -186,8 +166,8 @@ TEST(RecordView, RowsUnderEachTabWithGlyphsAndColours) {
   EXPECT_EQ(GridLines(g), (std::vector<std::string>{"650|Subject|#0^aWhales^vFiction.", "650|Subject|#0^aSea stories.",
                                                     "990|Local note|##^aeng"}));
   EXPECT_EQ(view->Session().Roles().highlighted, 1);
-  EXPECT_EQ(Back(g, 1, kColName), kHighlight);
-  EXPECT_EQ(Back(g, 2, kColName), kWhite);
+  EXPECT_EQ(CellBack(g, 1, kColName), kHighlight);
+  EXPECT_EQ(CellBack(g, 2, kColName), kWhite);
 }
 
 // The start procedure runs on every rebuild but one for a tab change; its literal text keeps
@@ -276,7 +256,7 @@ TEST(RecordView, DeletedRecordLook) {
   CMarcFieldGrid& g = view->Grid();
   ASSERT_EQ(GridLines(g), (std::vector<std::string>{"245|Title|10^aWithdrawn", "500|Note|##"}));
   for (int r = 1; r <= 2; ++r)
-    for (int c = kColTag; c <= kColContent; ++c) EXPECT_EQ(Back(g, r, c), kDeletedGrey) << r << c;
+    for (int c = kColTag; c <= kColContent; ++c) EXPECT_EQ(CellBack(g, r, c), kDeletedGrey) << r << c;
   EXPECT_EQ(view->Form().HelpLine()->TextMatrix(0, 0), "This record is deleted.");
   EXPECT_EQ(view->Session().Roles().current, 0);
 
@@ -301,7 +281,7 @@ TEST(RecordView, RecordLockedByAnotherSpaceIsReadOnly) {
   CMarcFieldGrid& g = view->Grid();
   ASSERT_GT(g.Rows(), 1);
   EXPECT_EQ(g.TextMatrix(1, kColContent), "QRV000001");
-  EXPECT_EQ(Back(g, 1, kColContent), kDeletedGrey);
+  EXPECT_EQ(CellBack(g, 1, kColContent), kDeletedGrey);
   // Clicks select nothing on a read-only record.
   ClickCell(*view, 2, kColContent);
   EXPECT_EQ(view->Session().Roles().current, 0);
@@ -336,7 +316,7 @@ TEST(RecordView, LeavingARowWhoseValidationComplains) {
   EXPECT_TRUE(prompts.AllConsumed());
   EXPECT_EQ(view->Session().Roles().current, 5);
   EXPECT_EQ(view->Session().Roles().highlighted, 5);
-  EXPECT_EQ(Back(view->Grid(), 4, kColName), kWhite);
+  EXPECT_EQ(CellBack(view->Grid(), 4, kColName), kWhite);
   ClickCell(*view, 1, kColContent);  // 041 has no validation
   EXPECT_EQ(prompts.Shown().size(), 1u);
 }
@@ -363,7 +343,7 @@ TEST(RecordView, ExpansionGlyph) {
   EXPECT_EQ(g.TextMatrix(3, kColRepeat), "%");
   EXPECT_EQ(view->Session().Roles().current, 2);
   EXPECT_EQ(g.Row(), 2);
-  EXPECT_EQ(Back(g, 2, kColContent), kHighlight);
+  EXPECT_EQ(CellBack(g, 2, kColContent), kHighlight);
   for (int r = 1; r <= 4; ++r) EXPECT_TRUE(CellBold(g, r, kColName)) << r;
   EXPECT_FALSE(CellBold(g, 5, kColName));
   EXPECT_EQ(view->Form().ContentLength()->TextMatrix(0, 0), "6");

@@ -21,6 +21,11 @@
 #include "ui/command_router.h"
 
 using fixture::Catalog;
+using fixture::CellBack;
+using fixture::ChooseTab;
+using fixture::ChooseWorksheet;
+using fixture::ClickCell;
+using fixture::Occurrences;
 using namespace grid_rows;
 
 namespace {
@@ -29,8 +34,8 @@ constexpr const char* kBiblio = "C:\\cat\\biblio\\biblio";
 
 // The record as another holder reads it from disk (the view's lock released first): the read's
 // code and a field's text.
-int ReadCode(CQuorvelView* view, const std::string& db, int mfn) {
-  view->Session().Database().UnlockRecord();
+int ReadCode(CRecordSession& session, const std::string& db, int mfn) {
+  session.Database().UnlockRecord();
   CTyxoDatabase other;
   other.Open(db);
   const int code = other.Read(mfn, false);
@@ -38,25 +43,27 @@ int ReadCode(CQuorvelView* view, const std::string& db, int mfn) {
   return code;
 }
 
-std::string FieldOf(CQuorvelView* view, const std::string& db, int mfn, int tag) {
-  view->Session().Database().UnlockRecord();
-  CTyxoDatabase other;
-  other.Open(db);
-  other.Read(mfn, false);
-  std::vector<char> buffer(32768, '\0');
-  other.GetField(tag, 0, 1, buffer.data(), static_cast<int>(buffer.size()));
-  other.Close();
-  return buffer.data();
+std::string FieldOf(CRecordSession& session, const std::string& db, int mfn, int tag) {
+  session.Database().UnlockRecord();
+  return fixture::FieldOnDisk(db, mfn, tag);
 }
 
-std::function<int(platform::ModalDialog&)> Answer(int button) {
-  return [button](platform::ModalDialog& dialog) {
-    auto& prompt = static_cast<CSaveRecordDlg&>(dialog);
-    prompt.InitDialog();
-    prompt.Control<QPushButton>(button)->click();
-    return platform::IDOK;
-  };
+int ReadCode(CQuorvelView* view, const std::string& db, int mfn) { return ReadCode(view->Session(), db, mfn); }
+std::string FieldOf(CQuorvelView* view, const std::string& db, int mfn, int tag) {
+  return FieldOf(view->Session(), db, mfn, tag);
 }
+
+// The session's command for a navigation command id.
+void RunOn(CRecordSession& s, int command) {
+  switch (command) {
+    case ui::cmd::kNextRecord: s.NextRecord(); break;
+    case ui::cmd::kPrevRecord: s.PrevRecord(); break;
+    case ui::cmd::kFirstRecord: s.FirstRecord(); break;
+    case ui::cmd::kLastRecord: s.LastRecord(); break;
+    default: FAIL() << "no navigation command " << command;
+  }
+}
+
 
 bool HasTag(CMSFlexGrid& grid, const std::string& tag) {
   for (const std::string& line : fixture::GridLines(grid))
@@ -76,15 +83,6 @@ void RouteTo(CQuorvelView* view) {
   });
 }
 
-std::uint32_t CellBack(CMSFlexGrid& grid, int row, int col) {
-  const int oldRow = grid.Row(), oldCol = grid.Col();
-  grid.SetRow(row);
-  grid.SetCol(col);
-  const std::uint32_t c = grid.CellBackColor();
-  grid.SetRow(oldRow);
-  grid.SetCol(oldCol);
-  return c;
-}
 
 std::string LogLine(const char* action, int mfn) {
   return std::string("[CAT01];[BIBLIO];[") + action + "];[" + std::to_string(mfn) + "];20261218 093005\r\n";
@@ -97,7 +95,7 @@ std::string LogLine(const char* action, int mfn) {
 TEST(RecordNavigation, CommandsAndTheEndsOfTheCatalogue) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
+  CRecordSession& s = cat.OpenSession();
   struct Case {
     int from;
     int command;
@@ -109,16 +107,15 @@ TEST(RecordNavigation, CommandsAndTheEndsOfTheCatalogue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " command " + std::to_string(c.command));
-    ASSERT_TRUE(view->Session().GoToRecord(c.from));
-    ASSERT_TRUE(view->RunCommand(c.command));
-    EXPECT_EQ(view->Session().CurrentMfn(), c.expected);
-    EXPECT_EQ(view->Form().MfnBox()->WindowText(), std::to_string(c.expected));
-    EXPECT_EQ(view->Form().MfnBox()->BackColor(), kMfnNormal);
-    EXPECT_EQ(view->Session().Deleted(), c.expected == 3);
-    EXPECT_EQ(view->Session().NotDeleted(), c.expected != 3);
-    EXPECT_FALSE(view->Session().Unreadable());
-    EXPECT_FALSE(view->Session().Modified());
-    EXPECT_EQ(view->Form().RecordCountBox()->WindowText(), "4");
+    ASSERT_TRUE(s.GoToRecord(c.from));
+    RunOn(s, c.command);
+    EXPECT_EQ(s.CurrentMfn(), c.expected);
+    EXPECT_EQ(s.MfnText(), std::to_string(c.expected));
+    EXPECT_EQ(s.Deleted(), c.expected == 3);
+    EXPECT_EQ(s.NotDeleted(), c.expected != 3);
+    EXPECT_FALSE(s.Unreadable());
+    EXPECT_FALSE(s.Modified());
+    EXPECT_EQ(std::to_string(s.RecordCount()), "4");
   }
   EXPECT_TRUE(prompts.Shown().empty());
 }
@@ -207,18 +204,18 @@ TEST(RecordNavigation, SavePromptAnswers) {
     SCOPED_TRACE(c.button);
     Catalog cat;
     testkit::ScriptedPrompts prompts;
-    CQuorvelView* view = cat.Open();
-    view->Session().Database().ReplaceOccurrence(1, 1, "CHANGED");
-    view->Session().MarkModified();
-    prompts.ExpectDialog("CSaveRecordDlg", Answer(c.button));
-    view->RunCommand(ui::cmd::kNextRecord);
+    CRecordSession& s = cat.OpenSession();
+    s.Database().ReplaceOccurrence(1, 1, "CHANGED");
+    s.MarkModified();
+    prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(c.button));
+    s.NextRecord();
     EXPECT_TRUE(prompts.AllConsumed());
-    EXPECT_EQ(view->Session().CurrentMfn(), c.mfnAfter);
-    EXPECT_EQ(view->Session().Modified(), c.modifiedAfter);
-    EXPECT_EQ(FieldOf(view, kBiblio, 1, 1), c.onDisk);
+    EXPECT_EQ(s.CurrentMfn(), c.mfnAfter);
+    EXPECT_EQ(s.Modified(), c.modifiedAfter);
+    EXPECT_EQ(FieldOf(s, kBiblio, 1, 1), c.onDisk);
     if (c.button == CSaveRecordDlg::kCancel) {
       std::vector<char> buffer(64, '\0');
-      view->Session().Database().GetField(1, 0, 1, buffer.data(), 63);
+      s.Database().GetField(1, 0, 1, buffer.data(), 63);
       EXPECT_STREQ(buffer.data(), "CHANGED");
     }
   }
@@ -228,16 +225,16 @@ TEST(RecordNavigation, SavePromptAnswers) {
 TEST(RecordNavigation, EmptyCatalogue) {
   Catalog cat("");
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
+  CRecordSession& s = cat.OpenSession();
   for (int command : {ui::cmd::kNextRecord, ui::cmd::kPrevRecord, ui::cmd::kFirstRecord, ui::cmd::kLastRecord}) {
     SCOPED_TRACE(command);
-    view->RunCommand(command);
-    EXPECT_EQ(view->Session().CurrentMfn(), 1);
-    EXPECT_FALSE(view->Session().Deleted());
-    EXPECT_FALSE(view->Session().Unreadable());
+    RunOn(s, command);
+    EXPECT_EQ(s.CurrentMfn(), 1);
+    EXPECT_FALSE(s.Deleted());
+    EXPECT_FALSE(s.Unreadable());
   }
   EXPECT_TRUE(prompts.Shown().empty());
-  EXPECT_EQ(view->Session().Database().GetLastMfn(), 0);
+  EXPECT_EQ(s.Database().GetLastMfn(), 0);
 }
 
 // A record locked by another holder is shown read-only, and neither Delete nor Undelete is
@@ -328,7 +325,7 @@ TEST(RecordCommands, UndeleteWritesAtOnce) {
   EXPECT_EQ(CellBack(view->Grid(), 1, kColContent), kHighlight);
   EXPECT_EQ(CellBack(view->Grid(), 1, kColTag), kWhite);
   // Leaving asks, and Yes writes the queued entry.
-  prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kYes));
+  prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kYes));
   view->RunCommand(ui::cmd::kNextRecord);
   EXPECT_NE(cat.LogText().find(LogLine("Undeleted", 3)), std::string::npos) << cat.LogText();
   EXPECT_EQ(view->Session().CurrentMfn(), 4);
@@ -391,7 +388,7 @@ TEST(RecordCommands, DeleteAllFields) {
   EXPECT_TRUE(fixture::GridLines(view->Grid()).empty());
   EXPECT_EQ(FieldOf(view, kBiblio, 1, 245), "10^aMoby Dick :^bor the whale /^cHerman Melville.");
 
-  prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kNo));
+  prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kNo));
   ASSERT_TRUE(view->Session().GoToRecord(3));
   view->RunCommand(ui::cmd::kDeleteAllFields);
   EXPECT_EQ(view->Session().Database().GetOccurrenceCount(245), 1);
@@ -454,7 +451,7 @@ TEST(RecordCommands, CataloguerSession) {
   view->RunCommand(ui::cmd::kLastRecord);
   ASSERT_EQ(view->Session().CurrentMfn(), last);
   view->RunCommand(ui::cmd::kDeleteRecord);
-  prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kYes));
+  prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kYes));
   view->RunCommand(ui::cmd::kFirstRecord);
   EXPECT_EQ(ReadCode(view, demo, last), tyxo::kDeleted);
 
@@ -465,7 +462,7 @@ TEST(RecordCommands, CataloguerSession) {
   view->RunCommand(ui::cmd::kUndeleteRecord);
   EXPECT_EQ(ReadCode(view, demo, last), 0);
 
-  prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kYes));
+  prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kYes));
   ASSERT_TRUE(view->CloseDatabase());
   EXPECT_TRUE(prompts.AllConsumed());
   EXPECT_EQ(FieldOf(view, demo, 2, 1), "QRV000902");

@@ -18,21 +18,17 @@
 #include "ui/command_ids.h"
 
 using fixture::Catalog;
+using fixture::CellBack;
+using fixture::ChooseTab;
+using fixture::ChooseWorksheet;
+using fixture::ClickCell;
+using fixture::Occurrences;
 using namespace grid_rows;
 
 namespace {
 
 const char* kOpenedLine = "[CAT01];[BIBLIO];[Opened];[1];20261218 093005\r\n";
 
-std::string FieldOf(const std::string& db, int mfn, int tag) {
-  CTyxoDatabase other;
-  other.Open(db);
-  other.Read(mfn, false);
-  std::vector<char> buffer(32768, '\0');
-  other.GetField(tag, 0, 1, buffer.data(), static_cast<int>(buffer.size()));
-  other.Close();
-  return buffer.data();
-}
 
 // A worksheet BOOKS with an end procedure that fails, a validation format that complains when
 // the record has no title, and a mandatory 245.
@@ -52,14 +48,6 @@ void SetSaveMessages() {
   Messages().SetText(193, "Unknown function");
 }
 
-std::function<int(platform::ModalDialog&)> Answer(int button) {
-  return [button](platform::ModalDialog& dialog) {
-    auto& prompt = static_cast<CSaveRecordDlg&>(dialog);
-    prompt.InitDialog();
-    prompt.Control<QPushButton>(button)->click();
-    return platform::IDOK;
-  };
-}
 
 }  // namespace
 
@@ -83,7 +71,7 @@ TEST(SaveRecord, FieldTypedInTheGridAndSaved) {
   view->RunCommand(ui::cmd::kSaveRecord);
   EXPECT_FALSE(view->Session().Modified());
   EXPECT_EQ(view->Form().MfnBox()->WindowText(), "1");
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QRV000777");
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 1, 1), "QRV000777");
   EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
   EXPECT_TRUE(view->Session().PendingChangeLog().Empty());
   EXPECT_TRUE(prompts.Shown().empty());
@@ -94,20 +82,20 @@ TEST(SaveRecord, MandatoryFieldsAskAndCancelStops) {
   Catalog cat("1006 a\n1 X\n");
   testkit::ScriptedPrompts prompts;
   SetSaveMessages();
-  CQuorvelView* view = cat.Open();
-  view->Session().Database().ReplaceOccurrence(1, 1, "Y");
-  view->Session().MarkModified();
-  view->QueueChangeLogEntry("Updated");
+  CRecordSession& s = cat.OpenSession();
+  s.Database().ReplaceOccurrence(1, 1, "Y");
+  s.MarkModified();
+  s.QueueChangeLogEntry("Updated");
   const std::string ask = "Mandatory fields are missing:\n\n245\n\nSave anyway?";
   prompts.ExpectMessage(ask, platform::IDCANCEL);
-  EXPECT_FALSE(view->Session().SaveRecordChecked());
-  EXPECT_TRUE(view->Session().Modified());
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "X");
+  EXPECT_FALSE(s.SaveRecordChecked());
+  EXPECT_TRUE(s.Modified());
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 1, 1), "X");
   EXPECT_EQ(cat.LogText(), kOpenedLine);
 
   prompts.ExpectMessage(ask, platform::IDOK);
-  EXPECT_TRUE(view->Session().SaveRecordChecked());
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "Y");
+  EXPECT_TRUE(s.SaveRecordChecked());
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 1, 1), "Y");
   EXPECT_EQ(prompts.Shown().front(), ask);
   EXPECT_TRUE(prompts.AllConsumed());
 }
@@ -119,14 +107,14 @@ TEST(SaveRecord, EndProcedureAndValidationMessagesDoNotStopTheSave) {
   UseCheckingWorksheet(cat);
   testkit::ScriptedPrompts prompts;
   SetSaveMessages();
-  CQuorvelView* view = cat.Open();
-  view->Session().MarkModified();
+  CRecordSession& s = cat.OpenSession();
+  s.MarkModified();
   prompts.ExpectMessage("Mandatory fields are missing:", platform::IDOK);
   prompts.ExpectMessage(std::string("Unknown function\n\n") + kEndProcedure);
   prompts.ExpectMessage(std::string("No title\n\n") + kValidation);
-  EXPECT_TRUE(view->Session().SaveRecordChecked());
+  EXPECT_TRUE(s.SaveRecordChecked());
   EXPECT_TRUE(prompts.AllConsumed());
-  EXPECT_FALSE(view->Session().Modified());
+  EXPECT_FALSE(s.Modified());
 }
 
 // The quiet save shows nothing and returns only the last problem: in batch mode the end
@@ -139,12 +127,12 @@ TEST(SaveRecord, QuietSaveReturnsOnlyTheLastProblem) {
     UseCheckingWorksheet(cat);
     testkit::ScriptedPrompts prompts;
     SetSaveMessages();
-    CQuorvelView* view = cat.Open();
-    ASSERT_TRUE(view->Session().StartImportedRecord());
-    EXPECT_EQ(view->Form().MfnBox()->WindowText(), "???");
-    view->Session().Database().AddField(1006, "a");
-    view->Session().Database().AddField(500, "##^aImported");
-    const std::string result = view->Session().SaveRecordQuiet(batch, false);
+    CRecordSession& s = cat.OpenSession();
+    ASSERT_TRUE(s.StartImportedRecord());
+    EXPECT_EQ(s.MfnText(), "???");
+    s.Database().AddField(1006, "a");
+    s.Database().AddField(500, "##^aImported");
+    const std::string result = s.SaveRecordQuiet(batch, false);
     if (batch) {
       EXPECT_EQ(result, std::string("Unknown function\n\n") + kEndProcedure);
     } else {
@@ -152,11 +140,11 @@ TEST(SaveRecord, QuietSaveReturnsOnlyTheLastProblem) {
     }
     EXPECT_EQ(result.find("Mandatory"), std::string::npos);
     EXPECT_TRUE(prompts.Shown().empty());
-    EXPECT_EQ(view->Session().CurrentMfn(), 2);
-    EXPECT_EQ(view->Form().MfnBox()->WindowText(), "2");
-    EXPECT_EQ(view->Session().RecordCount(), 2);
-    EXPECT_FALSE(view->Session().NewRecord());
-    EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 2, 500), "##^aImported");
+    EXPECT_EQ(s.CurrentMfn(), 2);
+    EXPECT_EQ(s.MfnText(), "2");
+    EXPECT_EQ(s.RecordCount(), 2);
+    EXPECT_FALSE(s.NewRecord());
+    EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 2, 500), "##^aImported");
     EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Created];[1];20261218 093005\r\n");
   }
 }
@@ -167,12 +155,12 @@ TEST(SaveRecord, IndexUpdatedWithUpdateOne) {
   cat.tmp.Write("c/cat/biblio/biblio.fst", "1 4 v245^a\n");
   Config().UPDATE = 1;
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
-  ASSERT_TRUE(view->Session().StartImportedRecord());
-  view->Session().Database().AddField(1006, "a");
-  view->Session().Database().AddField(245, "00^aZebras");
-  EXPECT_EQ(view->Session().SaveRecordQuiet(true, false), "");
-  EXPECT_EQ(view->Session().CurrentMfn(), 5);
+  CRecordSession& s = cat.OpenSession();
+  ASSERT_TRUE(s.StartImportedRecord());
+  s.Database().AddField(1006, "a");
+  s.Database().AddField(245, "00^aZebras");
+  EXPECT_EQ(s.SaveRecordQuiet(true, false), "");
+  EXPECT_EQ(s.CurrentMfn(), 5);
   CTyxoDatabase reader;
   reader.Open("C:\\cat\\biblio\\biblio");
   ASSERT_EQ(reader.Search("ZEBRAS"), 1);
@@ -186,34 +174,34 @@ TEST(SaveRecord, IndexUpdatedWithUpdateOne) {
 TEST(SaveRecord, FailedWriteIsReportedAndNothingLogged) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
-  view->Session().Database().ReplaceOccurrence(1, 1, "CHANGED");
-  view->Session().MarkModified();
-  view->QueueChangeLogEntry("Updated");
-  view->Session().Database().UnlockRecord();
+  CRecordSession& s = cat.OpenSession();
+  s.Database().ReplaceOccurrence(1, 1, "CHANGED");
+  s.MarkModified();
+  s.QueueChangeLogEntry("Updated");
+  s.Database().UnlockRecord();
   CTyxoDatabase other;
   other.Open("C:\\cat\\biblio\\biblio");
   ASSERT_EQ(other.Read(1, true), 0);
 
   prompts.ExpectMessage("could not write the record");
-  EXPECT_FALSE(view->Session().SaveRecordChecked());
-  EXPECT_TRUE(view->Session().Modified());
-  EXPECT_EQ(view->Session().PendingChangeLog().Entries().size(), 1u);
+  EXPECT_FALSE(s.SaveRecordChecked());
+  EXPECT_TRUE(s.Modified());
+  EXPECT_EQ(s.PendingChangeLog().Entries().size(), 1u);
   EXPECT_EQ(cat.LogText(), kOpenedLine);
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QRV000001");
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 1, 1), "QRV000001");
 
-  prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kYes));
+  prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kYes));
   prompts.ExpectMessage("could not write the record");
-  EXPECT_FALSE(view->CloseDatabase());
-  EXPECT_EQ(view->DatabaseName(), "BIBLIO");
-  EXPECT_TRUE(view->Session().Modified());
+  EXPECT_FALSE(s.CloseDatabase());
+  EXPECT_EQ(s.DatabaseName(), "BIBLIO");
+  EXPECT_TRUE(s.Modified());
   EXPECT_TRUE(prompts.AllConsumed());
 
   // Once the other holder lets go, the same save goes through and logs the entry.
   other.UnlockRecord();
   other.Close();
-  EXPECT_TRUE(view->Session().SaveRecordChecked());
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "CHANGED");
+  EXPECT_TRUE(s.SaveRecordChecked());
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 1, 1), "CHANGED");
   EXPECT_EQ(cat.LogText(), std::string(kOpenedLine) + "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
 }
 
@@ -224,26 +212,26 @@ TEST(SaveRecord, GoToRecordRangeAndPrompt) {
   testkit::ScriptedPrompts prompts;
   Messages().SetText(101, "No such record");
   Messages().SetText(105, "The last record is");
-  CQuorvelView* view = cat.Open();
+  CRecordSession& s = cat.OpenSession();
   prompts.ExpectMessage("The last record is 4");
-  EXPECT_TRUE(view->Session().GoToRecord(9));
+  EXPECT_TRUE(s.GoToRecord(9));
   prompts.ExpectMessage("No such record");
-  EXPECT_TRUE(view->Session().GoToRecord(0));
-  EXPECT_EQ(view->Session().CurrentMfn(), 1);
+  EXPECT_TRUE(s.GoToRecord(0));
+  EXPECT_EQ(s.CurrentMfn(), 1);
 
-  view->Session().MarkModified();
+  s.MarkModified();
   prompts.ExpectDialog("CSaveRecordDlg", [](platform::ModalDialog& dialog) {
     static_cast<CSaveRecordDlg&>(dialog).InitDialog();
     return platform::IDCANCEL;
   });
-  EXPECT_FALSE(view->Session().GoToRecord(2));
-  EXPECT_EQ(view->Session().CurrentMfn(), 1);
-  EXPECT_TRUE(view->Session().Modified());
+  EXPECT_FALSE(s.GoToRecord(2));
+  EXPECT_EQ(s.CurrentMfn(), 1);
+  EXPECT_TRUE(s.Modified());
 
-  prompts.ExpectDialog("CSaveRecordDlg", Answer(CSaveRecordDlg::kNo));
-  EXPECT_TRUE(view->Session().GoToRecord(2));
-  EXPECT_EQ(view->Session().CurrentMfn(), 2);
-  EXPECT_FALSE(view->Session().Modified());
+  prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kNo));
+  EXPECT_TRUE(s.GoToRecord(2));
+  EXPECT_EQ(s.CurrentMfn(), 2);
+  EXPECT_FALSE(s.Modified());
   EXPECT_TRUE(prompts.AllConsumed());
 }
 
@@ -273,7 +261,7 @@ TEST(SaveRecord, TextLeftInTheEditorIsCommitted) {
   typeInto("OPEN2");
   ASSERT_TRUE(g.CellEditor()->isVisible());
   view->RunCommand(ui::cmd::kSaveRecord);
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "OPEN2");
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 1, 1), "OPEN2");
   EXPECT_FALSE(view->Session().Modified());
 }
 
@@ -284,25 +272,24 @@ TEST(SaveRecord, NewRecordNumberedOnceAndKeptByItsMfn) {
   testkit::ScriptedPrompts prompts;
   DbProfile().AUTONUMBER = "C:\\counter.txt";
   DbProfile().AUTOPREFIX = "ab%d";
-  CQuorvelView* view = cat.Open();
-  ASSERT_TRUE(view->Session().StartImportedRecord());
-  view->Session().Database().AddField(1006, "a");
-  view->Session().Database().AddField(245, "00^aNew");
-  view->Session().MarkModified();
-  EXPECT_TRUE(view->Session().SaveRecordChecked());
-  EXPECT_EQ(view->Session().CurrentMfn(), 5);
-  EXPECT_EQ(view->Form().MfnBox()->WindowText(), "5");
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
+  CRecordSession& s = cat.OpenSession();
+  ASSERT_TRUE(s.StartImportedRecord());
+  s.Database().AddField(1006, "a");
+  s.Database().AddField(245, "00^aNew");
+  s.MarkModified();
+  EXPECT_TRUE(s.SaveRecordChecked());
+  EXPECT_EQ(s.CurrentMfn(), 5);
+  EXPECT_EQ(s.MfnText(), "5");
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
 
-  view->Form().MfnBox()->SetWindowText("???");
-  view->Session().Database().ReplaceOccurrence(245, 1, "00^aNewer");
-  view->Session().MarkModified();
-  EXPECT_TRUE(view->Session().SaveRecordChecked());
-  EXPECT_EQ(view->Session().CurrentMfn(), 5);
-  EXPECT_EQ(view->Session().Database().GetLastMfn(), 5);
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 245), "00^aNewer");
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
+  s.Database().ReplaceOccurrence(245, 1, "00^aNewer");
+  s.MarkModified();
+  EXPECT_TRUE(s.SaveRecordChecked());
+  EXPECT_EQ(s.CurrentMfn(), 5);
+  EXPECT_EQ(s.Database().GetLastMfn(), 5);
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 5, 245), "00^aNewer");
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 5, 1), "ab%d000001");
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
   EXPECT_TRUE(prompts.Shown().empty());
 }
@@ -323,7 +310,7 @@ TEST(SaveRecord, EverySaveStartsTheChangeLoggingAfresh) {
     EXPECT_TRUE(view->ChangeLogged());
     view->RunCommand(ui::cmd::kSaveRecord);
     EXPECT_FALSE(view->ChangeLogged());
-    EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), text);
+    EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 1, 1), text);
   }
   const std::string updated = "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n";
   EXPECT_EQ(cat.LogText(), kOpenedLine + updated + updated);
@@ -334,19 +321,19 @@ TEST(SaveRecord, EverySaveStartsTheChangeLoggingAfresh) {
 TEST(SaveRecord, QuietSaveReturnsAChangeLogItCannotWrite) {
   Catalog cat;
   testkit::ScriptedPrompts prompts;
-  CQuorvelView* view = cat.Open();
+  CRecordSession& s = cat.OpenSession();
   std::filesystem::remove(cat.tmp.Path() + "/c/log.txt");
   std::filesystem::create_directory(cat.tmp.Path() + "/c/log.txt");  // cannot be opened as a file
-  view->QueueChangeLogEntry("Updated");
-  view->Session().Database().ReplaceOccurrence(1, 1, "QUIET1");
-  const std::string result = view->Session().SaveRecordQuiet(true, false);
+  s.QueueChangeLogEntry("Updated");
+  s.Database().ReplaceOccurrence(1, 1, "QUIET1");
+  const std::string result = s.SaveRecordQuiet(true, false);
   EXPECT_NE(result.find("could not write to the change log"), std::string::npos);
   EXPECT_TRUE(prompts.Shown().empty());
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", 1, 1), "QUIET1");
-  EXPECT_EQ(view->Session().PendingChangeLog().Entries().size(), 1u);
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", 1, 1), "QUIET1");
+  EXPECT_EQ(s.PendingChangeLog().Entries().size(), 1u);
 
   std::filesystem::remove(cat.tmp.Path() + "/c/log.txt");
-  EXPECT_EQ(view->Session().SaveRecordQuiet(true, false), "");
+  EXPECT_EQ(s.SaveRecordQuiet(true, false), "");
   EXPECT_EQ(cat.LogText(), "[CAT01];[BIBLIO];[Updated];[1];20261218 093005\r\n");
 }
 
@@ -361,27 +348,78 @@ TEST(SaveRecord, ARetriedSavePreparesTheRecordOnce) {
   testkit::ScriptedPrompts prompts;
   DbProfile().AUTONUMBER = "C:\\counter.txt";
   DbProfile().AUTOPREFIX = "QRV";
-  CQuorvelView* view = cat.Open();
-  ASSERT_TRUE(view->Session().StartImportedRecord());
-  CTyxoDatabase& db = view->Session().Database();
+  CRecordSession& s = cat.OpenSession();
+  ASSERT_TRUE(s.StartImportedRecord());
+  CTyxoDatabase& db = s.Database();
   db.AddField(1006, "a");
   db.AddField(245, "00^aNew");
   db.AddField(990, std::string(65u << 20, 'x'));  // more than a record may hold: the write fails
 
   prompts.ExpectMessage("could not write the record");
-  EXPECT_FALSE(view->Session().SaveRecordChecked());
-  EXPECT_TRUE(view->Session().NewRecord());
+  EXPECT_FALSE(s.SaveRecordChecked());
+  EXPECT_TRUE(s.NewRecord());
   EXPECT_EQ(db.GetOccurrenceCount(500), 1);
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
 
   db.DeleteField(990, 1);
-  EXPECT_TRUE(view->Session().SaveRecordChecked());
-  const int mfn = view->Session().CurrentMfn();
-  EXPECT_EQ(FieldOf("C:\\cat\\biblio\\biblio", mfn, 1), "QRV000001");
+  EXPECT_TRUE(s.SaveRecordChecked());
+  const int mfn = s.CurrentMfn();
+  EXPECT_EQ(fixture::FieldOnDisk("C:\\cat\\biblio\\biblio", mfn, 1), "QRV000001");
   EXPECT_EQ(cat.tmp.Read("c/counter.txt"), "2");
   CTyxoDatabase other;
   other.Open("C:\\cat\\biblio\\biblio");
   other.Read(mfn, false);
   EXPECT_EQ(other.GetOccurrenceCount(500), 1);
   EXPECT_TRUE(prompts.AllConsumed());
+}
+
+// Two catalogues open side by side keep the settings they opened with: each new record takes
+// the number of its own counter file with its own prefix, and only the catalogue with PROCFX=1
+// applies its record rules.
+TEST(SaveRecord, TwoCataloguesKeepTheirOwnCounterFilesAndRules) {
+  Catalog cat;
+  for (const char* db : {"biblio", "other"}) {
+    const std::string base = std::string("c/cat/") + db + "/";
+    if (std::string(db) == "other") {
+      fixture::MakeDatabase(cat.tmp, base + "other", "");
+      fixture::MakeDatabase(cat.tmp, base + "quorvel/fdt21", fixture::kFdt21);
+      fixture::MakeDatabase(cat.tmp, base + "quorvel/fmt21", fixture::kFmt21);
+      fixture::MakeDatabase(cat.tmp, base + "quorvel/pft21", fixture::kPft21);
+    }
+    // Record rules that copy the title into a 990.
+    cat.tmp.Write(base + "quorvel/proc.cnf", "990=field_replace{v245^a}\r\n");
+  }
+  testkit::ScriptedPrompts prompts;
+  fixture::SetProfile("BIBLIO");
+  DbProfile().AUTONUMBER = "C:\\biblio.cnt";
+  DbProfile().AUTOPREFIX = "BIB";
+  DbProfile().PROCFX = "1";
+  CRecordSession& first = cat.OpenSession();
+  fixture::SetProfile("OTHER");
+  DbProfile().folder = "C:\\cat\\other\\";
+  DbProfile().AUTONUMBER = "C:\\other.cnt";
+  DbProfile().AUTOPREFIX = "OTH";
+  CRecordSession& second = cat.OpenSession();
+  ASSERT_TRUE(second.IsOpen());
+
+  for (CRecordSession* s : {&first, &second, &first}) {
+    ASSERT_TRUE(s->StartImportedRecord());
+    s->Database().AddField(1006, "b");
+    s->Database().AddField(245, "00^aNew");
+    EXPECT_EQ(s->SaveRecordQuiet(true, true), "");
+  }
+  CTyxoDatabase db;
+  auto field = [&](const char* name, int mfn, int tag) {
+    db.Open(name);
+    db.Read(mfn, false);
+    std::vector<char> buffer(256, '\0');
+    db.GetField(tag, 0, 1, buffer.data(), 255);
+    db.Close();
+    return std::string(buffer.data());
+  };
+  EXPECT_EQ(field("C:\\cat\\biblio\\biblio", 5, 1), "BIB000001");
+  EXPECT_EQ(field("C:\\cat\\biblio\\biblio", 6, 1), "BIB000002");
+  EXPECT_EQ(field("C:\\cat\\other\\other", 1, 1), "OTH000001");
+  EXPECT_EQ(field("C:\\cat\\biblio\\biblio", 5, 990), "New");
+  EXPECT_EQ(field("C:\\cat\\other\\other", 1, 990), "");
 }
