@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/database.h"
+#include "db/format_outcome.h"
 #include "db/message_table.h"
 #include "engine/tyxo.h"
 #include "testkit.h"
@@ -100,6 +101,27 @@ TEST_F(DatabaseFormatTest, AProcedureThatFailsChangesNothingAndSaysWhy) {
     EXPECT_EQ(db.RunProcFormat(c.procedure), c.message) << c.procedure;
     EXPECT_EQ(db.GetOccurrenceCount(650), 2) << c.procedure;
   }
+}
+
+TEST(FormatErrorText, EveryFormatAndCommandCodeHasItsText) {
+  for (int k : {190, 192, 193, 203}) Messages().SetText(k, "message " + std::to_string(k));
+  struct Row {
+    int code;
+    std::optional<std::string> text;
+  };
+  for (const auto& row : std::vector<Row>{{-209, "message 193"},
+                                          {-301, "Ctyxo Low Level Error Trap"},
+                                          {-401, "message 203"},
+                                          {-503, "message 190"},
+                                          {-504, "message 193"},
+                                          {-507, "message 192"},
+                                          {-603, std::nullopt},
+                                          {0, std::nullopt},
+                                          {12, std::nullopt}}) {
+    SCOPED_TRACE(row.code);
+    EXPECT_EQ(FormatErrorText(row.code), row.text);
+  }
+  Messages().Clear();
 }
 
 }  // namespace
