@@ -119,7 +119,7 @@ bool CMainFrame::OnCreate() {
   CTyxoDatabase::SetGizmoFolder(config.GIZMOD);
   if (!config.key106.empty()) LoadCodePageTables();
   if (!LoadMessageTable(MessageDatabasePath(config.MSG, config.LANG))) platform::ExitProgram(-1);
-  if (!config.DB.empty()) OpenDatabaseProfile(config.DATA + config.DB + ".par");
+  startupProfileRead_ = !config.DB.empty() && OpenDatabaseProfile(config.DATA + config.DB + ".par");
 
   SetStatusText(Msg(457));
   Pane(0)->setText(ui::ToQt(Msg(457)));
@@ -281,7 +281,12 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (CQuorvelApp* app = TheApp()) app->OnFileCloseAll();
+  // A document that stayed open (its save did not happen) keeps the window, with its edits and
+  // its queued change-log lines.
+  if (CQuorvelApp* app = TheApp(); app && !app->OnFileCloseAll()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   OnDestroy();
 }

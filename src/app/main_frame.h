@@ -86,6 +86,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   QPointer<CView> boundEditorView;
 
   const StartupProfile& Startup() const { return startup_; }
+  // Whether the creation read the DB= profile and found its catalogue; the first File > Open
+  // opens it only then.
+  bool StartupProfileRead() const { return startupProfileRead_; }
 
   // Timer 2: one tick (the timer calls it every second).
   void OnTimer();
@@ -107,7 +110,8 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   void TileVertically();
 
  protected:
-  // The close box, the system menu and File > Exit: Close All, then the window goes.
+  // The close box, the system menu and File > Exit: Close All, then the window goes; when a
+  // document stays open (a save it was asked for did not happen), the window stays too.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -124,6 +128,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   MenuBarModel menuModel_;
 
   StartupProfile startup_;
+  bool startupProfileRead_ = false;
   std::unique_ptr<CTyxoDatabase> clipboardDb_;
 
   std::vector<CSearchSet> history_;

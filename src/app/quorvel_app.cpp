@@ -128,10 +128,10 @@ void CQuorvelApp::OnHelp() { platform::GetPrompts().OpenDocument(Config().HELP +
 
 bool CQuorvelApp::OnFileCloseAll() {
   Flags().closingAll = true;
-  recordTemplate_.CloseAllDocuments();
-  searchTemplate_.CloseAllDocuments();
+  bool all = recordTemplate_.CloseAllDocuments();
+  all = searchTemplate_.CloseAllDocuments() && all;
   Flags().closingAll = false;
-  return true;
+  return all;
 }
 
 void CQuorvelApp::OnAppAbout() {

@@ -45,6 +45,7 @@ class CQuorvelApp : public QObject, public ui::CommandTarget {
   void OnFileOpen();
   void OnRecentDatabase(int slot);  // 0 to 4
   void OnHelp();
+  // Closes every document (each offers to save first); false when one stayed open.
   bool OnFileCloseAll();
   void OnChangeLanguage();
   void OnProfile();

@@ -53,7 +53,9 @@ void CQuorvelApp::OnFileOpen() {
   std::string profilePath;
   if (Flags().firstOpen) {
     Flags().firstOpen = false;
-    if (config.DB.empty() || DbProfile().folder.empty()) return;
+    // The creation's read of the DB= profile decides: a profile without a catalogue master file
+    // has shown its message, and nothing opens.
+    if (!frame_->StartupProfileRead()) return;
     profilePath = config.DATA + config.DB + ".par";
   } else {
     CView* view = frame_->ActiveView();

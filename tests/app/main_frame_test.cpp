@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -44,21 +45,35 @@ void WaitUntilNoWorker() {
   while (ZWorkerRunning) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// A document whose close offers to save, as a record editor does.
+// A document whose close offers to save, as a record editor does. With saveFails a Yes keeps
+// the document, as a save that did not happen does.
 class ChangedDocument : public CDocument {
  public:
-  explicit ChangedDocument(std::vector<int>* answers) : answers_(answers) {}
+  explicit ChangedDocument(std::vector<int>* answers, const bool* saveFails = nullptr)
+      : answers_(answers), saveFails_(saveFails) {}
   bool SaveModified() override {
     CSaveRecordDlg dlg;
     dlg.SetRecordName(PathName());
     platform::GetPrompts().RunDialog(dlg);
     answers_->push_back(dlg.GetResult());
+    if (dlg.GetResult() == CSaveRecordDlg::kSave && saveFails_ && *saveFails_) return false;
     return dlg.GetResult() != CSaveRecordDlg::kStay;
   }
 
  private:
   std::vector<int>* answers_;
+  const bool* saveFails_;
 };
+
+// The save prompt's answer: the button clicked.
+std::function<int(platform::ModalDialog&)> Click(int button) {
+  return [button](platform::ModalDialog& d) {
+    auto& dlg = dynamic_cast<CSaveRecordDlg&>(d);
+    dlg.InitDialog();
+    dlg.Control<QPushButton>(button)->click();
+    return platform::IDOK;
+  };
+}
 
 }  // namespace
 
@@ -184,6 +199,39 @@ TEST(MainFrame, CloseAllOffersOnlyYesOrNo) {
   shell.prompts.ExpectDialog("CSaveRecordDlg", answer(CSaveRecordDlg::kNo));
   shell.Frame().close();
   EXPECT_TRUE(shell.app->RecordTemplate().Documents().empty());
+}
+
+TEST(MainFrame, ClosingKeepsTheWindowWhenASaveDidNotHappen) {
+  Shell shell({"INTERVALZ=20", "SERVERZ=\\quorvel\\z\\"});
+  shell.inst.WriteMessages("en", {{1, "Yes"}, {2, "Cancel"}, {3, "No"}, {135, "Record"}, {457, "Ready"}});
+  shell.Start();
+  std::vector<int> answers;
+  bool saveFails = true;
+  shell.app->RecordTemplate().SetFactories(
+      {[&] { return std::make_unique<ChangedDocument>(&answers, &saveFails); },
+       [](CDocument* d) -> CView* { return new CEmptyView(d, true, "x"); }, nullptr});
+  shell.app->RecordTemplate().OpenDocumentFile("C:\\one.mst");
+  shell.app->RecordTemplate().OpenDocumentFile("C:\\two.mst");
+  CMainFrame& frame = shell.Frame();
+
+  // Yes on the first, whose save fails; No on the second.
+  shell.prompts.ExpectDialog("CSaveRecordDlg", Click(CSaveRecordDlg::kYes))
+      .ExpectDialog("CSaveRecordDlg", Click(CSaveRecordDlg::kNo));
+  EXPECT_FALSE(frame.close());
+  EXPECT_TRUE(frame.isVisible());
+  auto documents = shell.app->RecordTemplate().Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0]->PathName(), "C:\\one.mst") << "the document whose save did not happen stays";
+  EXPECT_EQ(shell.Views().size(), 1u);
+  EXPECT_TRUE(frame.TimerActive()) << "the window was not destroyed";
+  EXPECT_FALSE(Flags().closingAll);
+
+  // Once the save works the window goes.
+  saveFails = false;
+  shell.prompts.ExpectDialog("CSaveRecordDlg", Click(CSaveRecordDlg::kYes));
+  EXPECT_TRUE(frame.close());
+  EXPECT_TRUE(shell.app->RecordTemplate().Documents().empty());
+  EXPECT_FALSE(frame.TimerActive());
 }
 
 TEST(MainFrame, IdleRetitlesForTheActiveViewOrTheSearchWindowsEditor) {

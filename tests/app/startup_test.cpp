@@ -146,3 +146,18 @@ TEST(Startup, OpensTheDbDatabaseAndTheCommandLineFile) {
   EXPECT_EQ(file[5], (std::pair<std::string, bool>{"&1 C:\\quorvel\\par\\books.par", true}));
   EXPECT_TRUE(file[1].second) << "Close All with an active view";
 }
+
+TEST(Startup, ADbProfileWithoutItsCatalogueOpensNothing) {
+  Shell shell({"DB=books"});
+  shell.inst.WriteC("quorvel/par/books.par", "2=\\quorvel\\db\\\r\n");  // no books.mst there
+  const std::string cipBefore = shell.inst.ReadC("quorvel/quorvel.cip");
+  shell.prompts.ExpectMessage("C:\\quorvel\\db\\books.mst\n");
+  shell.Start();
+  EXPECT_TRUE(shell.prompts.AllConsumed());
+  EXPECT_EQ(shell.prompts.Shown().size(), 1u) << "no offer to build a field definition table";
+  EXPECT_TRUE(shell.Views().empty()) << "no editor window";
+  EXPECT_TRUE(shell.app->RecordTemplate().Documents().empty());
+  EXPECT_EQ(Config().recent[0], "") << "no recent-list entry";
+  EXPECT_EQ(shell.inst.ReadC("quorvel/quorvel.cip"), cipBefore) << "quorvel.cip is not written";
+  EXPECT_TRUE(shell.Frame().isVisible());
+}
