@@ -85,7 +85,9 @@ std::vector<std::string> ListWorksheetNames(const std::string& fmt21) {
 std::string ReadStoredFormat(int mfn, const std::string& pft21) {
   DefinitionSpace space;
   if (!space.OpenMaster(pft21)) return {};
-  if (mfn < 1 || mfn > space.LastMfn() || space.Read(mfn) == kDeleted) return {};
+  if (mfn < 1 || mfn > space.LastMfn()) return {};
+  const int status = space.Read(mfn);
+  if (status == kDeleted || !DefinitionSpace::ContentRead(status)) return {};
   return FirstText(space.Current(), pft21::kScript);
 }
 
@@ -93,8 +95,11 @@ void ListStoredFormats(std::vector<KeyMfn>& out, const std::string& pft21) {
   DefinitionSpace space;
   if (!space.OpenMaster(pft21)) return;
   int last = space.LastMfn();
-  for (int mfn = 1; mfn <= last; ++mfn)
-    if (space.Read(mfn) != kDeleted) out.push_back({StoredFormatKey(FirstText(space.Current(), pft21::kName)), mfn});
+  for (int mfn = 1; mfn <= last; ++mfn) {
+    const int status = space.Read(mfn);
+    if (status != kDeleted && DefinitionSpace::ContentRead(status))
+      out.push_back({StoredFormatKey(FirstText(space.Current(), pft21::kName)), mfn});
+  }
 }
 
 int ListMessageDatabases(std::vector<DbFileEntry>& out, const std::string& folder) {

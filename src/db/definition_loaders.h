@@ -18,9 +18,11 @@ std::vector<LeaderPositionDef> LoadLeaderPositionDefs(const std::string& fdt21, 
 // Field 200 of every live worksheet, in MFN order.
 std::vector<std::string> ListWorksheetNames(const std::string& fmt21);
 
-// Field 301 of a stored format, raw; "" when the record reads as deleted.
+// Field 301 of a stored format, raw; "" when the record reads as deleted or cannot be read
+// (a record locked elsewhere is read).
 std::string ReadStoredFormat(int mfn, const std::string& pft21);
-// {field 300 upper-cased, MFN} of every stored format that does not read as deleted, appended.
+// {field 300 upper-cased, MFN} of every stored format that reads and is not deleted, appended
+// (records that cannot be read are left out; records locked elsewhere are listed).
 void ListStoredFormats(std::vector<KeyMfn>& out, const std::string& pft21);
 
 // The message databases (MS*21.MST) and the menu-profile databases of a language (MN + language

@@ -1,5 +1,6 @@
 #include "db/definition_space.h"
 
+#include "engine/status.h"
 #include "engine/tyxo.h"
 
 DefinitionSpace::DefinitionSpace() : space_(TyxoNewSpace(TyxoNewApplication())) {}
@@ -27,6 +28,10 @@ int DefinitionSpace::LastMfn() {
 }
 
 int DefinitionSpace::Read(int mfn) { return TyxoReadRecord(space_, 0, mfn); }
+
+bool DefinitionSpace::ContentRead(int status) {
+  return status == tyxo::kOk || status == tyxo::kLocked || status == tyxo::kDeleted;
+}
 
 tyxo::Record DefinitionSpace::Current() {
   tyxo::Record record;

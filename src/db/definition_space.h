@@ -21,6 +21,9 @@ class DefinitionSpace {
   int LastMfn();
   // Reads a record into the current slot; the engine's status (0, -603 deleted, ...).
   int Read(int mfn);
+  // Whether a read with this status put the record into the current slot: 0, locked elsewhere
+  // (-602) and deleted (-603). After any other status the slot still holds what it held.
+  static bool ContentRead(int status);
   // The current record's fields in record order.
   tyxo::Record Current();
   // The first field of the current record in directory order; the engine's result (0: absent).
