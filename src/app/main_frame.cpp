@@ -21,6 +21,7 @@
 #include "app/quorvel_app.h"
 #include "app/settings_text.h"
 #include "app/toolbar.h"
+#include "app/window_menu.h"
 #include "app/worker_flags.h"
 #include "db/codepage_conversion.h"
 #include "db/database.h"
@@ -205,6 +206,7 @@ void CMainFrame::SetMenuModel(MenuBarModel model) {
       menu->addAction(ui::Router().MakeAction(item.commandId, ui::ToQt(item.caption), menu));
     }
     ui::Router().WatchMenu(menu);
+    if (WindowMenuList::IsWindowMenu(popup)) new WindowMenuList(menu, mdiArea_);
   }
   bar->update();
 }

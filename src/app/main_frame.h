@@ -1,6 +1,6 @@
 #pragma once
 // The main window: the MDI area with the documents' windows, the menu bar built from the menu
-// database, toolbar 128, the three-pane status bar, the one-second timer that starts the Z39.50
+// database (its Window menu lists the open windows, window_menu.h), toolbar 128, the three-pane status bar, the one-second timer that starts the Z39.50
 // worker, the search history, the record clipboard's database and the status text the worker
 // reports.
 //

@@ -75,6 +75,15 @@ std::function<int(platform::ModalDialog&)> Click(int button) {
   };
 }
 
+// A view that fits its window to its form once it sits in it, as the record view does.
+class FittingView : public CEmptyView {
+ public:
+  FittingView(CDocument* document, std::string name) : CEmptyView(document, true, std::move(name)) {}
+  void OnInitialUpdate() override {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->resize(400, 300);
+  }
+};
+
 }  // namespace
 
 TEST(WorkerTimer, StartsOnTheIntervalsTickWhileNoWorkerRuns) {
@@ -310,6 +319,55 @@ TEST(MainFrame, WindowArrangement) {
   EXPECT_EQ(windows[0]->geometry().bottom(), windows[2]->geometry().bottom());
   EXPECT_EQ(windows[0]->geometry().bottom(), area.height() - 1) << "icons line up at the bottom";
   EXPECT_LT(windows[0]->geometry().right(), windows[2]->geometry().left());
+}
+
+TEST(MainFrame, WindowsOpenMaximisedAfterAMaximisedOneAndTheWindowMenuListsThem) {
+  Shell shell;
+  shell.inst.WriteMenu("en", "21", "Full menus[every command]",
+                       {{"&File[]", "&Open...[10101]"}, {"&Window[]", "&Cascade[10801]", "Tile &vertically[10803]"}});
+  shell.Start();
+  CMainFrame& frame = shell.Frame();
+  auto open = [&](const std::string& name) {
+    shell.app->RecordTemplate().SetFactories(
+        {[] { return std::make_unique<CDocument>(); },
+         [name](CDocument* d) -> CView* { return new FittingView(d, name); }, nullptr});
+    shell.app->RecordTemplate().OpenDocumentFile("C:\\" + name + ".mst");
+    return frame.MdiArea()->currentSubWindow();
+  };
+  QMdiSubWindow* books = open("books");
+  EXPECT_FALSE(books->isMaximized());
+  QMdiSubWindow* maps = open("maps");
+  EXPECT_FALSE(maps->isMaximized()) << "after a window of normal size";
+  maps->showMaximized();
+  QMdiSubWindow* music = open("music");
+  EXPECT_TRUE(music->isMaximized()) << "after a maximised window";
+
+  using Items = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(shell.Items(0), (Items{{"&Open...", true}})) << "only the Window menu lists windows";
+  EXPECT_EQ(shell.Items(1), (Items{{"&Cascade", true}, {"Tile &vertically", true}, {"-", false},
+                                   {"&1 books", true}, {"&2 maps", true}, {"&3 music", true}}));
+  QMenu* windowMenu = frame.menuBar()->actions().at(1)->menu();
+  auto checked = [&] {
+    std::vector<std::string> out;
+    for (QAction* a : windowMenu->actions())
+      if (a->isChecked()) out.push_back(ui::FromQt(a->text()));
+    return out;
+  };
+  EXPECT_EQ(checked(), std::vector<std::string>{"&3 music"}) << "the active window is checked";
+
+  // Choosing an item activates its window, restoring it when it is minimised.
+  books->showMinimized();
+  windowMenu->actions().at(3)->trigger();
+  EXPECT_EQ(frame.MdiArea()->currentSubWindow(), books);
+  EXPECT_FALSE(books->isMinimized());
+
+  // The list follows the windows that are open when the menu opens.
+  maps->close();
+  EXPECT_EQ(shell.Items(1), (Items{{"&Cascade", true}, {"Tile &vertically", true}, {"-", false},
+                                   {"&1 books", true}, {"&2 music", true}}));
+  EXPECT_EQ(checked(), std::vector<std::string>{"&1 books"});
+  shell.app->OnFileCloseAll();
+  EXPECT_EQ(shell.Items(1), (Items{{"&Cascade", true}, {"Tile &vertically", true}}));
 }
 
 TEST(MainFrame, SearchHistoryNewestFirst) {
