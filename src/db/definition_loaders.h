@@ -2,7 +2,8 @@
 // Loaders of the definition databases of a catalogue (fdt21.mst, fmt21.mst, pft21.mst) and of
 // the message and menu-profile databases. Each works in an engine space of its own, reads records
 // in MFN order and gives the space back when it ends; a database that cannot be opened gives an
-// empty result. Lists are taken whole. The field dictionary (CFieldDictionary::LoadFdt) and the
+// empty result, and a definition database the engine reports damaged is first named in a message
+// with the engine's own text (once until it opens again). Lists are taken whole. The field dictionary (CFieldDictionary::LoadFdt) and the
 // worksheet (worksheet_loader.h) load the same way.
 #include <string>
 #include <vector>

@@ -14,6 +14,10 @@ class DefinitionSpace {
 
   // Sets the master file (Windows path, ".mst" optional); false when it cannot be opened.
   bool OpenMaster(const std::string& path);
+  // The same for a definition database: one the engine reports damaged is named in a message
+  // with the engine's own text, once until it opens again (the loaders open it for every record
+  // shown).
+  bool OpenDefinitions(const std::string& path);
   // Sets the index definition "@" + path and the inverted file of the same name.
   void OpenIndex(const std::string& path);
 

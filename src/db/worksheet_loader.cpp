@@ -44,7 +44,7 @@ bool FindWorksheet(const RecordFormatRunner& runFormat, std::vector<WorksheetEnt
   rows.clear();
   tabs.clear();
   DefinitionSpace space;
-  if (!space.OpenMaster(fmt21)) return false;
+  if (!space.OpenDefinitions(fmt21)) return false;
   int last = space.LastMfn();
   for (int mfn = 1; mfn <= last; ++mfn) {
     const int status = space.Read(mfn);

@@ -137,7 +137,10 @@ void CQuorvelView::OnInitialUpdate() {
   fmtPath_ = folder_ + "quorvel\\fmt21.mst";
   pftPath_ = folder_ + "quorvel\\pft21.mst";
   catalogPath_ = folder_ + dbName_ + ".mst";
-  db_.Open(catalogPath_);
+  if (db_.OpenReportingDamage(catalogPath_) == CTyxoDatabase::kDamaged) {
+    ShowNoDatabase();
+    return;
+  }
 
   // The stored formats are listed before the first worksheet is applied, so that a WKST=
   // worksheet whose procedures name a stored format finds it.
