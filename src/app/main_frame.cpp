@@ -26,6 +26,7 @@
 #include "db/codepage_conversion.h"
 #include "db/database.h"
 #include "db/message_table.h"
+#include "platform/prompts.h"
 #include "platform/system.h"
 #include "ui/accelerators.h"
 #include "ui/command_ids.h"
@@ -113,9 +114,13 @@ bool CMainFrame::OnCreate() {
 
   StartEngine();
   ProgramConfig& config = Config();
-  if (!ReadConfiguration(config, startup_)) {
+  std::string problem;
+  if (!ReadConfiguration(config, startup_, &problem)) {
+    // A cancelled dialog or prompt ends quietly; a settings file that cannot be used is named.
     ReleaseEngine();
-    platform::ExitProgram(0);
+    if (problem.empty()) platform::ExitProgram(0);
+    platform::ShowMessage(problem, platform::MB_ICONSTOP);
+    platform::ExitProgram(-1);
   }
   CTyxoDatabase::SetGizmoFolder(config.GIZMOD);
   if (!config.key106.empty()) LoadCodePageTables();

@@ -5,7 +5,9 @@
 // reports.
 //
 // OnCreate runs the start-up sequence: toolbar and status bar; engine start; configuration
-// (unusable: the engine is released and the process ends with exit code 0, no message);
+// (a cancelled file dialog or start-up prompt: the engine is released and the process ends with
+// exit code 0, no message; a settings file that cannot be used: it is named in a message saying
+// what is wrong and the process ends with exit code -1);
 // code-page tables when 106= is set; the message table (missing: the process ends with exit code
 // -1 after a fixed message); the DB= profile; the ready text; the clipboard database
 // c:\temp\temp.mst; the timer when INTERVALZ= is not 0.
