@@ -97,8 +97,13 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path) {
   CDocument* raw = document.get();
   entries_.push_back({std::move(document), frame});
   QObject::connect(frame, &QObject::destroyed, &guard_, [this, frame] { FrameClosed(frame); });
+  // A window opened while the current one is maximised opens maximised, as in any
+  // multiple-document frame.
+  QMdiSubWindow* current = area_->currentSubWindow();
+  const bool maximised = current && current->isMaximized();
   area_->addSubWindow(frame);
-  frame->show();
+  if (maximised) frame->showMaximized();
+  else frame->show();
   area_->setActiveSubWindow(frame);
   view->OnInitialUpdate();
   return raw;

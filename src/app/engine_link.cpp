@@ -1,6 +1,8 @@
 #include "app/engine_link.h"
 
+#include "app/message_table_load.h"
 #include "db/database.h"
+#include "db/database_damage.h"
 #include "engine/tyxo.h"
 #include "platform/files.h"
 
@@ -28,9 +30,11 @@ void LoadEngineCharacterTables(const std::string& menuFolder) {
   if (platform::FileExists(alphabet)) TyxoLoadAlphabetTable(app, "@" + alphabet);
 }
 
-std::optional<std::vector<PositionalRecord>> ReadPositionalRecords(const std::string& path, int maxRecords) {
+std::optional<std::vector<PositionalRecord>> ReadPositionalRecords(const std::string& path, int maxRecords,
+                                                                   std::string* problem) {
   CTyxoDatabase db;
   if (db.Open(path) < 0) {
+    if (problem) *problem = db.Damage().empty() ? MissingDatabaseMessage(path) : DamagedDatabaseMessage(path, db.Damage());
     db.Close();
     return std::nullopt;
   }

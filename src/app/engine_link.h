@@ -21,8 +21,10 @@ void LoadEngineCharacterTables(const std::string& menuFolder);
 
 // The records of a database, MFN 1 up to maxRecords (all when negative), each field read by
 // directory position, converted to Windows text and cut to 32,767 bytes. nullopt when the
-// database cannot be opened.
-std::optional<std::vector<PositionalRecord>> ReadPositionalRecords(const std::string& path, int maxRecords = -1);
+// database cannot be opened; problem then gets the message that says why (missing, or damaged
+// with the engine's own text).
+std::optional<std::vector<PositionalRecord>> ReadPositionalRecords(const std::string& path, int maxRecords = -1,
+                                                                   std::string* problem = nullptr);
 
 // Opens c:\temp\temp.mst in db, creating the folder and the database when it does not exist.
 void OpenClipboardDatabase(CTyxoDatabase& db);

@@ -21,10 +21,12 @@
 #include "app/quorvel_app.h"
 #include "app/settings_text.h"
 #include "app/toolbar.h"
+#include "app/window_menu.h"
 #include "app/worker_flags.h"
 #include "db/codepage_conversion.h"
 #include "db/database.h"
 #include "db/message_table.h"
+#include "platform/prompts.h"
 #include "platform/system.h"
 #include "ui/accelerators.h"
 #include "ui/command_ids.h"
@@ -112,14 +114,18 @@ bool CMainFrame::OnCreate() {
 
   StartEngine();
   ProgramConfig& config = Config();
-  if (!ReadConfiguration(config, startup_)) {
+  std::string problem;
+  if (!ReadConfiguration(config, startup_, &problem)) {
+    // A cancelled dialog or prompt ends quietly; a settings file that cannot be used is named.
     ReleaseEngine();
-    platform::ExitProgram(0);
+    if (problem.empty()) platform::ExitProgram(0);
+    platform::ShowMessage(problem, platform::MB_ICONSTOP);
+    platform::ExitProgram(-1);
   }
   CTyxoDatabase::SetGizmoFolder(config.GIZMOD);
   if (!config.key106.empty()) LoadCodePageTables();
   if (!LoadMessageTable(MessageDatabasePath(config.MSG, config.LANG))) platform::ExitProgram(-1);
-  if (!config.DB.empty()) OpenDatabaseProfile(config.DATA + config.DB + ".par");
+  startupProfileRead_ = !config.DB.empty() && OpenDatabaseProfile(config.DATA + config.DB + ".par");
 
   SetStatusText(Msg(457));
   Pane(0)->setText(ui::ToQt(Msg(457)));
@@ -205,6 +211,7 @@ void CMainFrame::SetMenuModel(MenuBarModel model) {
       menu->addAction(ui::Router().MakeAction(item.commandId, ui::ToQt(item.caption), menu));
     }
     ui::Router().WatchMenu(menu);
+    if (WindowMenuList::IsWindowMenu(popup)) new WindowMenuList(menu, mdiArea_);
   }
   bar->update();
 }
@@ -281,7 +288,12 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (CQuorvelApp* app = TheApp()) app->OnFileCloseAll();
+  // A document that stayed open (its save did not happen) keeps the window, with its edits and
+  // its queued change-log lines.
+  if (CQuorvelApp* app = TheApp(); app && !app->OnFileCloseAll()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   OnDestroy();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The main window: the MDI area with the documents' windows, the menu bar built from the menu
-// database, toolbar 128, the three-pane status bar, the one-second timer that starts the Z39.50
+// database (its Window menu lists the open windows, window_menu.h), toolbar 128, the three-pane status bar, the one-second timer that starts the Z39.50
 // worker, the search history, the record clipboard's database and the status text the worker
 // reports.
 //
 // OnCreate runs the start-up sequence: toolbar and status bar; engine start; configuration
-// (unusable: the engine is released and the process ends with exit code 0, no message);
+// (a cancelled file dialog or start-up prompt: the engine is released and the process ends with
+// exit code 0, no message; a settings file that cannot be used: it is named in a message saying
+// what is wrong and the process ends with exit code -1);
 // code-page tables when 106= is set; the message table (missing: the process ends with exit code
 // -1 after a fixed message); the DB= profile; the ready text; the clipboard database
 // c:\temp\temp.mst; the timer when INTERVALZ= is not 0.
@@ -86,6 +88,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   QPointer<CView> boundEditorView;
 
   const StartupProfile& Startup() const { return startup_; }
+  // Whether the creation read the DB= profile and found its catalogue; the first File > Open
+  // opens it only then.
+  bool StartupProfileRead() const { return startupProfileRead_; }
 
   // Timer 2: one tick (the timer calls it every second).
   void OnTimer();
@@ -107,7 +112,8 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   void TileVertically();
 
  protected:
-  // The close box, the system menu and File > Exit: Close All, then the window goes.
+  // The close box, the system menu and File > Exit: Close All, then the window goes; when a
+  // document stays open (a save it was asked for did not happen), the window stays too.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -124,6 +130,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   MenuBarModel menuModel_;
 
   StartupProfile startup_;
+  bool startupProfileRead_ = false;
   std::unique_ptr<CTyxoDatabase> clipboardDb_;
 
   std::vector<CSearchSet> history_;

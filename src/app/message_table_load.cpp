@@ -20,9 +20,10 @@ void ClearMessageTable() { Messages().Clear(); }
 
 bool LoadMessageTable(const std::string& path) {
   ClearMessageTable();
-  auto records = ReadPositionalRecords(path, kMessageRecords);
+  std::string problem;
+  auto records = ReadPositionalRecords(path, kMessageRecords, &problem);
   if (!records) {
-    platform::ShowMessage(MissingDatabaseMessage(path));
+    platform::ShowMessage(problem);
     return false;
   }
   Messages().Assign(MessageTexts(*records));
@@ -30,9 +31,10 @@ bool LoadMessageTable(const std::string& path) {
 }
 
 bool BuildMainMenu(CMainFrame& frame, const std::string& path) {
-  auto records = ReadPositionalRecords(path);
+  std::string problem;
+  auto records = ReadPositionalRecords(path, -1, &problem);
   if (!records) {
-    platform::ShowMessage(MissingDatabaseMessage(path));
+    platform::ShowMessage(problem);
     return false;
   }
   BuildMainMenu(frame, *records);

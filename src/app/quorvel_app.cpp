@@ -92,12 +92,14 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
   recordTemplate_.SetMdiArea(frame_->MdiArea());
   searchTemplate_.SetMdiArea(frame_->MdiArea());
   if (!frame_->OnCreate()) return false;
+  // The menu is built before anything opens, so that a menu database that cannot be read is
+  // reported once and before any window shows; opening the DB= database rebuilds it.
+  if (!BuildMainMenu(*frame_, CurrentMenuDatabase())) platform::ExitProgram(-1);
 
   if (!args.empty() && !args[0].empty()) {
     if (!recordTemplate_.OpenDocumentFile(args[0])) return false;
   }
   OnFileOpen();
-  if (!BuildMainMenu(*frame_, CurrentMenuDatabase())) platform::ExitProgram(-1);
   LoadEngineCharacterTables(Config().MENU);
   frame_->showMaximized();
   return true;
@@ -128,10 +130,10 @@ void CQuorvelApp::OnHelp() { platform::GetPrompts().OpenDocument(Config().HELP +
 
 bool CQuorvelApp::OnFileCloseAll() {
   Flags().closingAll = true;
-  recordTemplate_.CloseAllDocuments();
-  searchTemplate_.CloseAllDocuments();
+  bool all = recordTemplate_.CloseAllDocuments();
+  all = searchTemplate_.CloseAllDocuments() && all;
   Flags().closingAll = false;
-  return true;
+  return all;
 }
 
 void CQuorvelApp::OnAppAbout() {

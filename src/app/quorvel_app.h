@@ -5,10 +5,11 @@
 // help, About, the language and menu profile, Z39.50 maintenance and the search window.
 //
 // Start-up order: the main window's creation sequence (CMainFrame::OnCreate, which ends the
-// process on an unusable configuration or a missing message database); a file named on the
-// command line opens a record-editor window; the DB= database opens as from File > Open; the
-// menu is built (a missing menu database ends the process with exit code -1); the engine's
-// character tables are loaded from the MENU= folder when present; the window shows maximised.
+// process on an unusable configuration or a missing message database); the menu is built (a
+// missing or damaged menu database ends the process with exit code -1, before any window
+// shows); a file named on the command line opens a record-editor window; the DB= database opens
+// as from File > Open; the engine's character tables are loaded from the MENU= folder when
+// present; the window shows maximised.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -45,6 +46,7 @@ class CQuorvelApp : public QObject, public ui::CommandTarget {
   void OnFileOpen();
   void OnRecentDatabase(int slot);  // 0 to 4
   void OnHelp();
+  // Closes every document (each offers to save first); false when one stayed open.
   bool OnFileCloseAll();
   void OnChangeLanguage();
   void OnProfile();

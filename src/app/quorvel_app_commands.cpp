@@ -53,7 +53,9 @@ void CQuorvelApp::OnFileOpen() {
   std::string profilePath;
   if (Flags().firstOpen) {
     Flags().firstOpen = false;
-    if (config.DB.empty() || DbProfile().folder.empty()) return;
+    // The creation's read of the DB= profile decides: a profile without a catalogue master file
+    // has shown its message, and nothing opens.
+    if (!frame_->StartupProfileRead()) return;
     profilePath = config.DATA + config.DB + ".par";
   } else {
     CView* view = frame_->ActiveView();
@@ -112,14 +114,15 @@ void CQuorvelApp::OnChangeLanguage() {
   // Both databases of the new language are read before anything changes.
   std::string menuPath = MenuDatabasePath(config.MENU, language, config.PERFIL);
   std::string messagePath = MessageDatabasePath(config.MSG, language);
-  auto menu = ReadPositionalRecords(menuPath);
+  std::string problem;
+  auto menu = ReadPositionalRecords(menuPath, -1, &problem);
   if (!menu) {
-    platform::ShowMessage(MissingDatabaseMessage(menuPath));
+    platform::ShowMessage(problem);
     return;
   }
-  auto messages = ReadPositionalRecords(messagePath, MessageTable::kCount / 10);
+  auto messages = ReadPositionalRecords(messagePath, MessageTable::kCount / 10, &problem);
   if (!messages) {
-    platform::ShowMessage(MissingDatabaseMessage(messagePath));
+    platform::ShowMessage(problem);
     return;
   }
 
@@ -145,10 +148,11 @@ void CQuorvelApp::OnProfile() {
   std::string profile = file.substr(4, 2);
 
   std::string menuPath = MenuDatabasePath(config.MENU, config.LANG, profile);
-  auto menu = ReadPositionalRecords(menuPath);
+  std::string problem;
+  auto menu = ReadPositionalRecords(menuPath, -1, &problem);
   if (!menu) {
     MenuProfileName() = oldName;
-    platform::ShowMessage(MissingDatabaseMessage(menuPath));
+    platform::ShowMessage(problem);
     return;
   }
   config.PERFIL = profile;

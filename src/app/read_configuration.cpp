@@ -6,23 +6,50 @@
 #include "app/settings_text.h"
 #include "db/codepage_conversion.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/system.h"
 
 namespace {
 
-// The text of one pass's file. A file that cannot be opened is offered through an open-file
-// dialog of that extension; a chosen file that cannot be opened either ends the process.
-std::optional<SettingsText> OpenPassFile(const std::string& file, const std::string& extension) {
-  if (auto text = SettingsText::Read(file, true)) return text;
-  platform::FileDialogRequest request;
-  request.filter = platform::UpperWin1252(extension) + " Files (*." + extension + ")|*." + extension + "||";
-  request.initialFolder = platform::WorkingDirectoryWindows();
-  auto chosen = platform::GetPrompts().FileDialog(request);
-  if (!chosen) return std::nullopt;
-  auto text = SettingsText::Read(*chosen, true);
-  if (!text) platform::ExitProgram(-1);
+// A file name of the working directory in full, for messages.
+std::string FullName(const std::string& file) {
+  if (file.find(':') != std::string::npos || (!file.empty() && file[0] == '\\')) return file;
+  return platform::WorkingDirectoryWindows() + "\\" + file;
+}
+
+// One pass's settings file: the name it is read from and, when it cannot be used, why.
+struct PassFile {
+  std::string name;
+  bool chosen = false;  // picked in the open-file dialog
+  std::string problem;
+};
+
+// The text of one pass's file. A file that does not exist is offered through an open-file
+// dialog of that extension; a chosen file that cannot be opened either ends the process. A file
+// that exists but cannot be read, or is empty, gives nothing and a problem.
+std::optional<SettingsText> OpenPassFile(PassFile& file, const std::string& extension) {
+  auto text = SettingsText::Read(file.name, true);
+  if (!text && (platform::FileExists(file.name) || platform::FolderExists(file.name))) {
+    file.problem = "it cannot be read";
+    return std::nullopt;
+  }
+  if (!text) {
+    platform::FileDialogRequest request;
+    request.filter = platform::UpperWin1252(extension) + " Files (*." + extension + ")|*." + extension + "||";
+    request.initialFolder = platform::WorkingDirectoryWindows();
+    auto chosen = platform::GetPrompts().FileDialog(request);
+    if (!chosen) return std::nullopt;
+    text = SettingsText::Read(*chosen, true);
+    if (!text) platform::ExitProgram(-1);
+    file.name = *chosen;
+    file.chosen = true;
+  }
+  if (text->Text().empty()) {
+    file.problem = "it is empty";
+    return std::nullopt;
+  }
   return text;
 }
 
@@ -44,22 +71,28 @@ bool AskStartupProfile(const std::string& value, StartupProfile& startup) {
 }
 
 // Reads the keys of one pass in their order. Keys whose default holds on the first pass only
-// keep their value on the second pass when the profile lacks them.
-bool ReadPass(const SettingsText& text, bool first, ProgramConfig& c, StartupProfile& startup) {
+// keep their value on the second pass when the profile lacks them. A mandatory key that is
+// missing is named in missingKey; a cancelled start-up prompt leaves it empty.
+bool ReadPass(const SettingsText& text, bool first, ProgramConfig& c, StartupProfile& startup, std::string& missingKey) {
   auto drive = [&c](const std::string& v) { return ApplyDriveRule(c, v); };
   auto file = [&c](const std::string& v) { return v.empty() ? v : ApplyFileRule(c, v); };
+  auto mandatory = [&](const char* key) {
+    auto v = text.Value(key);
+    if (!v) missingKey = std::string(key) + "=";
+    return v;
+  };
 
-  auto data = text.Value("DATA");
+  auto data = mandatory("DATA");
   if (!data) return false;
   c.DATA = drive(*data);
 
   if (auto v = text.Value("LANG")) c.LANG = v->empty() ? "en" : *v;
   else if (first) c.LANG = "en";
 
-  auto menu = text.Value("MENU");
+  auto menu = mandatory("MENU");
   if (!menu) return false;
   c.MENU = drive(*menu);
-  auto msg = text.Value("MSG");
+  auto msg = mandatory("MSG");
   if (!msg) return false;
   c.MSG = drive(*msg);
 
@@ -121,18 +154,30 @@ bool ReadPass(const SettingsText& text, bool first, ProgramConfig& c, StartupPro
 
 }  // namespace
 
-bool ReadConfiguration(ProgramConfig& config, StartupProfile& startup) {
+bool ReadConfiguration(ProgramConfig& config, StartupProfile& startup, std::string* problem) {
   config = ProgramConfig();
   startup = StartupProfile();
   config.programFolder = FindProgramFolder();
   config.programDrive = config.programFolder.substr(0, 2);
+  std::string missingKey;
+  // A masked answer at the start-up prompt names the profile, and is never shown.
+  auto fail = [&](const PassFile& file, bool profile) {
+    std::string what = missingKey.empty() ? file.problem : "the mandatory key " + missingKey + " is missing";
+    std::string name = profile && startup.masked && !file.chosen ? std::string("of the start-up profile")
+                                                                 : FullName(file.name);
+    if (problem) *problem = what.empty() ? "" : "The settings file " + name + " cannot be used: " + what + ".";
+    return false;
+  };
 
-  auto first = OpenPassFile("quorvel.cip", "cip");
-  if (!first || !ReadPass(*first, true, config, startup)) return false;
+  PassFile first{"quorvel.cip", false, ""};
+  auto text = OpenPassFile(first, "cip");
+  if (!text || !ReadPass(*text, true, config, startup, missingKey)) return fail(first, false);
   if (!startup.file.empty()) {
-    auto second = OpenPassFile(startup.file, "par");
-    if (!second || !ReadPass(*second, false, config, startup)) return false;
+    PassFile second{startup.file, false, ""};
+    text = OpenPassFile(second, "par");
+    if (!text || !ReadPass(*text, false, config, startup, missingKey)) return fail(second, true);
   }
   SetCodePageFiles(config.key106, config.key107);
+  if (problem) problem->clear();
   return true;
 }

@@ -16,7 +16,8 @@ std::vector<std::string> SearchCodeList(const std::string& expression, const std
   std::vector<int> mfns;
   if (TyxoGetHitMfns(space.Handle(), 1, hits, mfns) < 0) mfns.clear();
   for (int mfn : mfns) {
-    space.Read(mfn);
+    // A code that cannot be read is left out rather than listed with the previous one's text.
+    if (!DefinitionSpace::ContentRead(space.Read(mfn))) continue;
     out.push_back(CodeListLine(space.Current(), descField));
   }
   return out;

@@ -59,8 +59,15 @@ bool LoadOne(const std::string& file, int missingMessage, CodePageTable& table) 
   return true;
 }
 
-void Convert(const char* src, char* dst, const std::string& setting, const CodePageTable& table, bool toWindows) {
-  if (setting.empty() || !table.loaded) {
+// The tables apply only as a pair: with one direction's table missing, text read through one
+// and written back through the system conversion would change its bytes, so both directions
+// then use the system conversions.
+bool TablesInUse(const State& s) {
+  return !s.dbToWindowsFile.empty() && !s.windowsToDbFile.empty() && s.dbToWindows.loaded && s.windowsToDb.loaded;
+}
+
+void Convert(const char* src, char* dst, const CodePageTable& table, bool toWindows) {
+  if (!TablesInUse(S())) {
     if (toWindows)
       platform::OemToAnsiBuffer(src, dst);
     else
@@ -85,14 +92,14 @@ bool LoadCodePageTables() {
   return LoadOne(s.windowsToDbFile, 31, s.windowsToDb);
 }
 
-void ConvertDbToWindows(const char* src, char* dst) { Convert(src, dst, S().dbToWindowsFile, S().dbToWindows, true); }
-void ConvertWindowsToDb(const char* src, char* dst) { Convert(src, dst, S().windowsToDbFile, S().windowsToDb, false); }
+void ConvertDbToWindows(const char* src, char* dst) { Convert(src, dst, S().dbToWindows, true); }
+void ConvertWindowsToDb(const char* src, char* dst) { Convert(src, dst, S().windowsToDb, false); }
 
 std::string ConvertDbToWindows(std::string_view text) {
   std::string out(text);
   // Byte-wise, NUL bytes included: convert the runs between them.
   State& s = S();
-  if (s.dbToWindowsFile.empty() || !s.dbToWindows.loaded) return platform::OemToAnsi(text);
+  if (!TablesInUse(s)) return platform::OemToAnsi(text);
   for (auto& c : out) c = static_cast<char>(s.dbToWindows.entries[static_cast<unsigned char>(c)] & 0xFF);
   return out;
 }
@@ -100,7 +107,7 @@ std::string ConvertDbToWindows(std::string_view text) {
 std::string ConvertWindowsToDb(std::string_view text) {
   std::string out(text);
   State& s = S();
-  if (s.windowsToDbFile.empty() || !s.windowsToDb.loaded) return platform::AnsiToOem(text);
+  if (!TablesInUse(s)) return platform::AnsiToOem(text);
   for (auto& c : out) c = static_cast<char>(s.windowsToDb.entries[static_cast<unsigned char>(c)] & 0xFF);
   return out;
 }

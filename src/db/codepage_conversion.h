@@ -17,8 +17,9 @@ void SetCodePageFiles(const std::string& dbToWindowsFile, const std::string& win
 
 // Loads both tables; true when both were read. Shows message table entries 30, 31 and 32 and a
 // file dialog for a missing file. Entries a file does not give, and entries that would map a
-// non-zero byte to 0, keep their own byte; a table that was not read leaves its direction on the
-// system conversion.
+// non-zero byte to 0, keep their own byte. The tables are used only when both were read: with
+// either missing, both directions stay on the system conversions, so that text read and written
+// back keeps its bytes.
 bool LoadCodePageTables();
 
 // In place over NUL-terminated buffers (src may equal dst).

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "db/codepage_conversion.h"
+#include "db/database_damage.h"
 #include "engine/tyxo.h"
+#include "platform/prompts.h"
 
 namespace {
 
@@ -45,10 +47,21 @@ void CTyxoDatabase::TakeNewSpace() {
 
 int CTyxoDatabase::Open(const std::string& name) {
   TakeNewSpace();
-  if (TyxoSetMasterFile(space_, name) < 0) return -1;
+  damage_.clear();
+  if (TyxoSetMasterFile(space_, name) < 0) {
+    damage_ = DamageOf(name, space_);
+    return -1;
+  }
   TyxoSetFst(space_, "@" + name);
   TyxoSetInvertedFile(space_, name);
   return 1;
+}
+
+int CTyxoDatabase::OpenReportingDamage(const std::string& name) {
+  const int rc = Open(name);
+  if (rc >= 0 || damage_.empty()) return rc;
+  platform::ShowMessage(DamagedDatabaseMessage(name, damage_));
+  return kDamaged;
 }
 
 int CTyxoDatabase::Create(const std::string& name, bool withIndex) {

@@ -33,6 +33,15 @@ class CTyxoDatabase {
   // Opening and closing. Names are database paths with or without ".mst".
   // 1, or -1 when the master file cannot be opened (the object keeps the new space).
   int Open(const std::string& name);
+  // Opens as Open does. A database the engine reports damaged (its master file exists but does
+  // not open: a damaged header, a missing or mismatched cross-reference file) is named in a
+  // message with the engine's own text, and kDamaged is returned; a missing master file gives -1
+  // without a message.
+  static constexpr int kDamaged = -2;
+  int OpenReportingDamage(const std::string& name);
+  // The engine's text of why the last Open failed although the master file exists; "" when it
+  // opened or the master file does not exist.
+  const std::string& Damage() const { return damage_; }
   // Creates the master file (an existing database of that name is left empty) and, with
   // withIndex, the inverted file: the result of the last create.
   int Create(const std::string& name, bool withIndex);
@@ -133,6 +142,7 @@ class CTyxoDatabase {
   std::array<int, 147> searchHeader_{};
   int lastHit_ = 0;
   std::array<char, 31> termBuffer_{};
+  std::string damage_;
 
  private:
   void TakeNewSpace();

@@ -53,7 +53,7 @@ int ListDatabases(std::vector<DbFileEntry>& out, const std::string& folder, cons
 void CFieldDictionary::LoadFdt(const std::string& fdt21) {
   entries_.clear();
   DefinitionSpace space;
-  if (!space.OpenMaster(fdt21)) return;
+  if (!space.OpenDefinitions(fdt21)) return;
   int last = space.LastMfn();
   for (int mfn = 1; mfn <= last; ++mfn)
     if (space.Read(mfn) == 0) Insert(MakeFieldDef(space.Current()));
@@ -62,7 +62,7 @@ void CFieldDictionary::LoadFdt(const std::string& fdt21) {
 std::vector<LeaderPositionDef> LoadLeaderPositionDefs(const std::string& fdt21, int base) {
   std::vector<LeaderPositionDef> out;
   DefinitionSpace space;
-  if (!space.OpenMaster(fdt21)) return out;
+  if (!space.OpenDefinitions(fdt21)) return out;
   int last = space.LastMfn();
   for (int mfn = 1; mfn <= last && static_cast<int>(out.size()) < kMaxLeaderPositionDefs; ++mfn) {
     if (space.Read(mfn) != 0) continue;
@@ -75,7 +75,7 @@ std::vector<LeaderPositionDef> LoadLeaderPositionDefs(const std::string& fdt21, 
 std::vector<std::string> ListWorksheetNames(const std::string& fmt21) {
   std::vector<std::string> out;
   DefinitionSpace space;
-  if (!space.OpenMaster(fmt21)) return out;
+  if (!space.OpenDefinitions(fmt21)) return out;
   int last = space.LastMfn();
   for (int mfn = 1; mfn <= last; ++mfn)
     if (space.Read(mfn) == 0) out.push_back(ConvertDbToWindows(FirstText(space.Current(), fmt21::kName)));
@@ -84,17 +84,22 @@ std::vector<std::string> ListWorksheetNames(const std::string& fmt21) {
 
 std::string ReadStoredFormat(int mfn, const std::string& pft21) {
   DefinitionSpace space;
-  if (!space.OpenMaster(pft21)) return {};
-  if (mfn < 1 || mfn > space.LastMfn() || space.Read(mfn) == kDeleted) return {};
+  if (!space.OpenDefinitions(pft21)) return {};
+  if (mfn < 1 || mfn > space.LastMfn()) return {};
+  const int status = space.Read(mfn);
+  if (status == kDeleted || !DefinitionSpace::ContentRead(status)) return {};
   return FirstText(space.Current(), pft21::kScript);
 }
 
 void ListStoredFormats(std::vector<KeyMfn>& out, const std::string& pft21) {
   DefinitionSpace space;
-  if (!space.OpenMaster(pft21)) return;
+  if (!space.OpenDefinitions(pft21)) return;
   int last = space.LastMfn();
-  for (int mfn = 1; mfn <= last; ++mfn)
-    if (space.Read(mfn) != kDeleted) out.push_back({StoredFormatKey(FirstText(space.Current(), pft21::kName)), mfn});
+  for (int mfn = 1; mfn <= last; ++mfn) {
+    const int status = space.Read(mfn);
+    if (status != kDeleted && DefinitionSpace::ContentRead(status))
+      out.push_back({StoredFormatKey(FirstText(space.Current(), pft21::kName)), mfn});
+  }
 }
 
 int ListMessageDatabases(std::vector<DbFileEntry>& out, const std::string& folder) {

@@ -2,7 +2,8 @@
 // Loaders of the definition databases of a catalogue (fdt21.mst, fmt21.mst, pft21.mst) and of
 // the message and menu-profile databases. Each works in an engine space of its own, reads records
 // in MFN order and gives the space back when it ends; a database that cannot be opened gives an
-// empty result. Lists are taken whole. The field dictionary (CFieldDictionary::LoadFdt) and the
+// empty result, and a definition database the engine reports damaged is first named in a message
+// with the engine's own text (once until it opens again). Lists are taken whole. The field dictionary (CFieldDictionary::LoadFdt) and the
 // worksheet (worksheet_loader.h) load the same way.
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ std::vector<LeaderPositionDef> LoadLeaderPositionDefs(const std::string& fdt21, 
 // Field 200 of every live worksheet, in MFN order.
 std::vector<std::string> ListWorksheetNames(const std::string& fmt21);
 
-// Field 301 of a stored format, raw; "" when the record reads as deleted.
+// Field 301 of a stored format, raw; "" when the record reads as deleted or cannot be read
+// (a record locked elsewhere is read).
 std::string ReadStoredFormat(int mfn, const std::string& pft21);
-// {field 300 upper-cased, MFN} of every stored format that does not read as deleted, appended.
+// {field 300 upper-cased, MFN} of every stored format that reads and is not deleted, appended
+// (records that cannot be read are left out; records locked elsewhere are listed).
 void ListStoredFormats(std::vector<KeyMfn>& out, const std::string& pft21);
 
 // The message databases (MS*21.MST) and the menu-profile databases of a language (MN + language

@@ -1,6 +1,13 @@
 #include "db/definition_space.h"
 
+#include <mutex>
+#include <set>
+
+#include "db/database_damage.h"
+#include "engine/status.h"
 #include "engine/tyxo.h"
+#include "platform/codepage.h"
+#include "platform/prompts.h"
 
 DefinitionSpace::DefinitionSpace() : space_(TyxoNewSpace(TyxoNewApplication())) {}
 
@@ -15,6 +22,33 @@ bool DefinitionSpace::OpenMaster(const std::string& path) {
   return space_ > 0 && TyxoSetMasterFile(space_, path) >= 0;
 }
 
+namespace {
+
+// The damaged definition databases already reported.
+std::mutex g_reportedMutex;
+std::set<std::string>& Reported() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+}  // namespace
+
+bool DefinitionSpace::OpenDefinitions(const std::string& path) {
+  const bool opened = OpenMaster(path);
+  const std::string key = platform::UpperWin1252(path);
+  std::string damage = opened ? std::string() : DamageOf(path, space_);
+  {
+    std::lock_guard lock(g_reportedMutex);
+    if (damage.empty()) {
+      Reported().erase(key);
+      return opened;
+    }
+    if (!Reported().insert(key).second) return false;
+  }
+  platform::ShowMessage(DamagedDatabaseMessage(path, damage));
+  return false;
+}
+
 void DefinitionSpace::OpenIndex(const std::string& path) {
   TyxoSetFst(space_, "@" + path);
   TyxoSetInvertedFile(space_, path);
@@ -27,6 +61,10 @@ int DefinitionSpace::LastMfn() {
 }
 
 int DefinitionSpace::Read(int mfn) { return TyxoReadRecord(space_, 0, mfn); }
+
+bool DefinitionSpace::ContentRead(int status) {
+  return status == tyxo::kOk || status == tyxo::kLocked || status == tyxo::kDeleted;
+}
 
 tyxo::Record DefinitionSpace::Current() {
   tyxo::Record record;

@@ -44,10 +44,11 @@ bool FindWorksheet(const RecordFormatRunner& runFormat, std::vector<WorksheetEnt
   rows.clear();
   tabs.clear();
   DefinitionSpace space;
-  if (!space.OpenMaster(fmt21)) return false;
+  if (!space.OpenDefinitions(fmt21)) return false;
   int last = space.LastMfn();
   for (int mfn = 1; mfn <= last; ++mfn) {
-    if (space.Read(mfn) == tyxo::kDeleted) continue;
+    const int status = space.Read(mfn);
+    if (status == tyxo::kDeleted || !DefinitionSpace::ContentRead(status)) continue;
     tyxo::Record r = space.Current();
     std::string stored = FirstText(r, fmt21::kName);
     if (stored.empty()) continue;

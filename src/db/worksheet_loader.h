@@ -1,7 +1,8 @@
 #pragma once
 // Choosing and loading the worksheet for a record from fmt21.mst.
 //
-// The worksheets are visited in MFN order, skipping deleted ones and ones without a name (200).
+// The worksheets are visited in MFN order, skipping deleted ones, ones that cannot be read (a
+// worksheet locked elsewhere is read) and ones without a name (200).
 // One with a selection condition (153) is chosen when "if (" + condition + ") then 'OK' else
 // 'BAD'fi", run on the record, outputs exactly "OK" (byName clear) or when its name equals `name`
 // (byName set; the condition still runs, its output playing no part); one without a condition

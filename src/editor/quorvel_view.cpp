@@ -125,7 +125,7 @@ void CQuorvelView::OnInitialUpdate() {
 
   switch (session_.Open(DbProfile())) {
     case CRecordSession::OpenResult::NoDatabase: ShowNoDatabase(); return;
-    case CRecordSession::OpenResult::NotOpened: ShowEmptyDatabase(); return;
+    case CRecordSession::OpenResult::NotOpened: ShowNoDatabase(); return;
     case CRecordSession::OpenResult::Opened: break;
   }
   // The session showed MFN 1 while it opened; the list is filled now that it has its items.

@@ -70,7 +70,11 @@ CRecordSession::OpenResult CRecordSession::Open(const DatabaseProfile& profile) 
   fmtPath_ = folder + "quorvel\\fmt21.mst";
   pftPath_ = folder + "quorvel\\pft21.mst";
   if (!platform::FileExists(fdtPath_) && !PrepareDefinitionDatabases()) return OpenResult::NotOpened;
-  db_.Open(catalogPath_);
+  if (db_.OpenReportingDamage(catalogPath_) == CTyxoDatabase::kDamaged) {
+    // Reported with the engine's own text; nothing of it is shown.
+    settings_.name.clear();
+    return OpenResult::NotOpened;
+  }
 
   // The stored formats are listed before the first worksheet is applied, so that a WKST=
   // worksheet whose procedures name a stored format finds it.

@@ -80,7 +80,8 @@ class CRecordSession : public QObject {
   enum class OpenResult { Opened, NoDatabase, NotOpened };
   // Opens the catalogue of the profile and shows MFN 1: NoDatabase for a profile without a
   // name, NotOpened when the building of a missing field definition table was declined or
-  // cancelled. Writes the "Opened" line of the change log unless NotOpened.
+  // cancelled or when the catalogue is damaged (reported with the engine's text). Writes the
+  // "Opened" line of the change log unless NotOpened.
   OpenResult Open(const DatabaseProfile& profile);
   // Offers to save, then closes the database; false when it stayed open.
   bool CloseDatabase();

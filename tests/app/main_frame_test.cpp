@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -44,20 +45,43 @@ void WaitUntilNoWorker() {
   while (ZWorkerRunning) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// A document whose close offers to save, as a record editor does.
+// A document whose close offers to save, as a record editor does. With saveFails a Yes keeps
+// the document, as a save that did not happen does.
 class ChangedDocument : public CDocument {
  public:
-  explicit ChangedDocument(std::vector<int>* answers) : answers_(answers) {}
+  explicit ChangedDocument(std::vector<int>* answers, const bool* saveFails = nullptr)
+      : answers_(answers), saveFails_(saveFails) {}
   bool SaveModified() override {
     CSaveRecordDlg dlg;
     dlg.SetRecordName(PathName());
     platform::GetPrompts().RunDialog(dlg);
     answers_->push_back(dlg.GetResult());
+    if (dlg.GetResult() == CSaveRecordDlg::kSave && saveFails_ && *saveFails_) return false;
     return dlg.GetResult() != CSaveRecordDlg::kStay;
   }
 
  private:
   std::vector<int>* answers_;
+  const bool* saveFails_;
+};
+
+// The save prompt's answer: the button clicked.
+std::function<int(platform::ModalDialog&)> Click(int button) {
+  return [button](platform::ModalDialog& d) {
+    auto& dlg = dynamic_cast<CSaveRecordDlg&>(d);
+    dlg.InitDialog();
+    dlg.Control<QPushButton>(button)->click();
+    return platform::IDOK;
+  };
+}
+
+// A view that fits its window to its form once it sits in it, as the record view does.
+class FittingView : public CEmptyView {
+ public:
+  FittingView(CDocument* document, std::string name) : CEmptyView(document, true, std::move(name)) {}
+  void OnInitialUpdate() override {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->resize(400, 300);
+  }
 };
 
 }  // namespace
@@ -186,6 +210,39 @@ TEST(MainFrame, CloseAllOffersOnlyYesOrNo) {
   EXPECT_TRUE(shell.app->RecordTemplate().Documents().empty());
 }
 
+TEST(MainFrame, ClosingKeepsTheWindowWhenASaveDidNotHappen) {
+  Shell shell({"INTERVALZ=20", "SERVERZ=\\quorvel\\z\\"});
+  shell.inst.WriteMessages("en", {{1, "Yes"}, {2, "Cancel"}, {3, "No"}, {135, "Record"}, {457, "Ready"}});
+  shell.Start();
+  std::vector<int> answers;
+  bool saveFails = true;
+  shell.app->RecordTemplate().SetFactories(
+      {[&] { return std::make_unique<ChangedDocument>(&answers, &saveFails); },
+       [](CDocument* d) -> CView* { return new CEmptyView(d, true, "x"); }, nullptr});
+  shell.app->RecordTemplate().OpenDocumentFile("C:\\one.mst");
+  shell.app->RecordTemplate().OpenDocumentFile("C:\\two.mst");
+  CMainFrame& frame = shell.Frame();
+
+  // Yes on the first, whose save fails; No on the second.
+  shell.prompts.ExpectDialog("CSaveRecordDlg", Click(CSaveRecordDlg::kYes))
+      .ExpectDialog("CSaveRecordDlg", Click(CSaveRecordDlg::kNo));
+  EXPECT_FALSE(frame.close());
+  EXPECT_TRUE(frame.isVisible());
+  auto documents = shell.app->RecordTemplate().Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0]->PathName(), "C:\\one.mst") << "the document whose save did not happen stays";
+  EXPECT_EQ(shell.Views().size(), 1u);
+  EXPECT_TRUE(frame.TimerActive()) << "the window was not destroyed";
+  EXPECT_FALSE(Flags().closingAll);
+
+  // Once the save works the window goes.
+  saveFails = false;
+  shell.prompts.ExpectDialog("CSaveRecordDlg", Click(CSaveRecordDlg::kYes));
+  EXPECT_TRUE(frame.close());
+  EXPECT_TRUE(shell.app->RecordTemplate().Documents().empty());
+  EXPECT_FALSE(frame.TimerActive());
+}
+
 TEST(MainFrame, IdleRetitlesForTheActiveViewOrTheSearchWindowsEditor) {
   Shell shell;
   shell.inst.WriteCatalogue("books", "books.par");
@@ -262,6 +319,55 @@ TEST(MainFrame, WindowArrangement) {
   EXPECT_EQ(windows[0]->geometry().bottom(), windows[2]->geometry().bottom());
   EXPECT_EQ(windows[0]->geometry().bottom(), area.height() - 1) << "icons line up at the bottom";
   EXPECT_LT(windows[0]->geometry().right(), windows[2]->geometry().left());
+}
+
+TEST(MainFrame, WindowsOpenMaximisedAfterAMaximisedOneAndTheWindowMenuListsThem) {
+  Shell shell;
+  shell.inst.WriteMenu("en", "21", "Full menus[every command]",
+                       {{"&File[]", "&Open...[10101]"}, {"&Window[]", "&Cascade[10801]", "Tile &vertically[10803]"}});
+  shell.Start();
+  CMainFrame& frame = shell.Frame();
+  auto open = [&](const std::string& name) {
+    shell.app->RecordTemplate().SetFactories(
+        {[] { return std::make_unique<CDocument>(); },
+         [name](CDocument* d) -> CView* { return new FittingView(d, name); }, nullptr});
+    shell.app->RecordTemplate().OpenDocumentFile("C:\\" + name + ".mst");
+    return frame.MdiArea()->currentSubWindow();
+  };
+  QMdiSubWindow* books = open("books");
+  EXPECT_FALSE(books->isMaximized());
+  QMdiSubWindow* maps = open("maps");
+  EXPECT_FALSE(maps->isMaximized()) << "after a window of normal size";
+  maps->showMaximized();
+  QMdiSubWindow* music = open("music");
+  EXPECT_TRUE(music->isMaximized()) << "after a maximised window";
+
+  using Items = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(shell.Items(0), (Items{{"&Open...", true}})) << "only the Window menu lists windows";
+  EXPECT_EQ(shell.Items(1), (Items{{"&Cascade", true}, {"Tile &vertically", true}, {"-", false},
+                                   {"&1 books", true}, {"&2 maps", true}, {"&3 music", true}}));
+  QMenu* windowMenu = frame.menuBar()->actions().at(1)->menu();
+  auto checked = [&] {
+    std::vector<std::string> out;
+    for (QAction* a : windowMenu->actions())
+      if (a->isChecked()) out.push_back(ui::FromQt(a->text()));
+    return out;
+  };
+  EXPECT_EQ(checked(), std::vector<std::string>{"&3 music"}) << "the active window is checked";
+
+  // Choosing an item activates its window, restoring it when it is minimised.
+  books->showMinimized();
+  windowMenu->actions().at(3)->trigger();
+  EXPECT_EQ(frame.MdiArea()->currentSubWindow(), books);
+  EXPECT_FALSE(books->isMinimized());
+
+  // The list follows the windows that are open when the menu opens.
+  maps->close();
+  EXPECT_EQ(shell.Items(1), (Items{{"&Cascade", true}, {"Tile &vertically", true}, {"-", false},
+                                   {"&1 books", true}, {"&2 music", true}}));
+  EXPECT_EQ(checked(), std::vector<std::string>{"&1 books"});
+  shell.app->OnFileCloseAll();
+  EXPECT_EQ(shell.Items(1), (Items{{"&Cascade", true}, {"Tile &vertically", true}}));
 }
 
 TEST(MainFrame, SearchHistoryNewestFirst) {

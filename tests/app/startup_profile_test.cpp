@@ -93,21 +93,26 @@ TEST(StartupProfile, TheThreeWaysAStartCanFail) {
   inst.WriteC("quorvel/broken.par", "DATA=\\cat\\par\\\r\nMSG=\\s\\\r\n");
   ProgramConfig config;
   StartupProfile startup;
+  std::string problem = "not set";
   {
     testkit::ScriptedPrompts prompts;
     prompts.ExpectDialog("CPromptDlg", Answer("anyone", nullptr, nullptr, platform::IDCANCEL));
-    EXPECT_FALSE(ReadConfiguration(config, startup));
+    EXPECT_FALSE(ReadConfiguration(config, startup, &problem));
+    EXPECT_EQ(problem, "") << "a cancelled prompt is no problem to report";
   }
   {
+    // The profile is named by the masked answer: the problem does not show the name.
     testkit::ScriptedPrompts prompts;
     prompts.ExpectDialog("CPromptDlg", Answer("broken"));
-    EXPECT_FALSE(ReadConfiguration(config, startup)) << "MENU= is missing in the profile";
+    EXPECT_FALSE(ReadConfiguration(config, startup, &problem)) << "MENU= is missing in the profile";
+    EXPECT_EQ(problem, "The settings file of the start-up profile cannot be used: the mandatory key MENU= is missing.");
   }
   {
     // A masked answer naming no file: the dialog offers .par files and never shows the answer.
     testkit::ScriptedPrompts prompts;
     prompts.ExpectDialog("CPromptDlg", Answer("s3cret")).ExpectFileDialog(std::nullopt);
-    EXPECT_FALSE(ReadConfiguration(config, startup));
+    EXPECT_FALSE(ReadConfiguration(config, startup, &problem));
+    EXPECT_EQ(problem, "");
     ASSERT_EQ(prompts.FileRequests().size(), 1u);
     const auto& request = prompts.FileRequests()[0];
     EXPECT_EQ(request.filter, "PAR Files (*.par)|*.par||");

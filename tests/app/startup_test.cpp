@@ -2,12 +2,14 @@
 
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
 
 #include "app/app_state.h"
 #include "app/config.h"
+#include "app/prompt_dlg.h"
 #include "db/message_table.h"
 #include "platform/files.h"
 #include "shell_fixture.h"
@@ -26,8 +28,37 @@ TEST(Startup, ExitPathsEndWithTheirCodesAndNoWindow) {
        },
        0},
       {"a mandatory key missing",
-       [](ShellInstallation& inst, testkit::ScriptedPrompts&) { inst.Cip("DATA=\\quorvel\\par\\\r\nMENU=\\m\\\r\n"); },
-       0},
+       [](ShellInstallation& inst, testkit::ScriptedPrompts& p) {
+         inst.Cip("DATA=\\quorvel\\par\\\r\nMENU=\\m\\\r\n");
+         p.ExpectMessage("The settings file C:\\quorvel\\quorvel.cip cannot be used: the mandatory key MSG= is missing.");
+       },
+       -1},
+      {"an empty quorvel.cip",
+       [](ShellInstallation& inst, testkit::ScriptedPrompts& p) {
+         inst.Cip("");
+         p.ExpectMessage("The settings file C:\\quorvel\\quorvel.cip cannot be used: it is empty.");
+       },
+       -1},
+      {"a quorvel.cip that cannot be read",
+       [](ShellInstallation& inst, testkit::ScriptedPrompts& p) {
+         std::filesystem::remove(inst.Temp().DriveC() + "/quorvel/quorvel.cip");
+         std::filesystem::create_directory(inst.Temp().DriveC() + "/quorvel/quorvel.cip");
+         p.ExpectMessage("The settings file C:\\quorvel\\quorvel.cip cannot be used: it cannot be read.");
+       },
+       -1},
+      {"a start-up profile without DATA=",
+       [](ShellInstallation& inst, testkit::ScriptedPrompts& p) {
+         inst.WriteCip({"0=?Your profile"});
+         inst.WriteC("quorvel/me.par", "MENU=\\quorvel\\menu\\\r\n");
+         p.ExpectDialog("CPromptDlg", [](platform::ModalDialog& d) {
+           auto& dlg = dynamic_cast<CPromptDlg&>(d);
+           dlg.InitDialog();
+           dlg.Control<QLineEdit>(CPromptDlg::kPlainEdit)->insert(QStringLiteral("me"));
+           return platform::IDOK;
+         });
+         p.ExpectMessage("The settings file C:\\quorvel\\me.par cannot be used: the mandatory key DATA= is missing.");
+       },
+       -1},
       {"the start-up prompt cancelled",
        [](ShellInstallation& inst, testkit::ScriptedPrompts& p) {
          inst.WriteCip({"0=?Your profile"});
@@ -46,6 +77,27 @@ TEST(Startup, ExitPathsEndWithTheirCodesAndNoWindow) {
          p.ExpectMessage("The file C:\\quorvel\\menu\\mnen33.mst of quorvel.cip does not exist");
        },
        -1},
+      {"the menu database missing while DB= names a catalogue: one message, no window",
+       [](ShellInstallation& inst, testkit::ScriptedPrompts& p) {
+         inst.WriteCip({"LANG=en", "PERFIL=33", "DB=books"});
+         inst.WriteCatalogue("books", "books.par");
+         p.ExpectMessage("The file C:\\quorvel\\menu\\mnen33.mst of quorvel.cip does not exist");
+       },
+       -1},
+      {"a damaged message database",
+       [](ShellInstallation& inst, testkit::ScriptedPrompts& p) {
+         std::filesystem::remove(inst.Temp().DriveC() + "/quorvel/msg/msen21.xrf");
+         p.ExpectMessage("The database C:\\quorvel\\msg\\msen21.mst is damaged: ");
+       },
+       -1},
+      {"a damaged menu database",
+       [](ShellInstallation& inst, testkit::ScriptedPrompts& p) {
+         std::string mst = inst.ReadC("quorvel/menu/mnen21.mst");
+         mst[0] = static_cast<char>(mst[0] ^ 0x40);
+         inst.WriteC("quorvel/menu/mnen21.mst", mst);
+         p.ExpectMessage("The database C:\\quorvel\\menu\\mnen21.mst is damaged: ");
+       },
+       -1},
   };
   for (const auto& c : cases) {
     Shell shell;
@@ -60,8 +112,11 @@ TEST(Startup, ExitPathsEndWithTheirCodesAndNoWindow) {
     EXPECT_EQ(code, c.code) << c.what;
     EXPECT_TRUE(!app->MainFrame() || !app->MainFrame()->isVisible()) << c.what << ": no window stays on screen";
     EXPECT_TRUE(shell.prompts.AllConsumed()) << c.what;
+    EXPECT_TRUE(!app->MainFrame() || app->MainFrame()->MdiArea()->subWindowList().empty()) << c.what << ": no window";
     if (c.code == 0) {
       EXPECT_TRUE(shell.prompts.Shown().empty()) << c.what << ": no message";
+    } else {
+      EXPECT_EQ(shell.prompts.Shown().size(), 1u) << c.what << ": one message";
     }
   }
 }
@@ -145,4 +200,19 @@ TEST(Startup, OpensTheDbDatabaseAndTheCommandLineFile) {
   EXPECT_EQ(file[4].first, "-");
   EXPECT_EQ(file[5], (std::pair<std::string, bool>{"&1 C:\\quorvel\\par\\books.par", true}));
   EXPECT_TRUE(file[1].second) << "Close All with an active view";
+}
+
+TEST(Startup, ADbProfileWithoutItsCatalogueOpensNothing) {
+  Shell shell({"DB=books"});
+  shell.inst.WriteC("quorvel/par/books.par", "2=\\quorvel\\db\\\r\n");  // no books.mst there
+  const std::string cipBefore = shell.inst.ReadC("quorvel/quorvel.cip");
+  shell.prompts.ExpectMessage("C:\\quorvel\\db\\books.mst\n");
+  shell.Start();
+  EXPECT_TRUE(shell.prompts.AllConsumed());
+  EXPECT_EQ(shell.prompts.Shown().size(), 1u) << "no offer to build a field definition table";
+  EXPECT_TRUE(shell.Views().empty()) << "no editor window";
+  EXPECT_TRUE(shell.app->RecordTemplate().Documents().empty());
+  EXPECT_EQ(Config().recent[0], "") << "no recent-list entry";
+  EXPECT_EQ(shell.inst.ReadC("quorvel/quorvel.cip"), cipBefore) << "quorvel.cip is not written";
+  EXPECT_TRUE(shell.Frame().isVisible());
 }

@@ -36,3 +36,25 @@ TEST_F(LoaderFixture, CodeListSearchIsTakenWhole) {
   EXPECT_TRUE(SearchCodeList("NOTHING", codes, '4').empty());
   EXPECT_TRUE(SearchCodeList("LANG", "C:\\codes\\missing", '4').empty());
 }
+
+TEST_F(LoaderFixture, CodeListSearchLeavesOutCodesThatCannotBeRead) {
+  const std::string codes = "C:\\codes\\langs";
+  tmp.Write("c/codes/langs.fst", "1 0 v1");
+  MakeDatabase(tmp.DriveC() + "/codes", codes,
+               {{{{1, "LANG"}, {2, "eng"}, {3, "English"}}},
+                {{{1, "LANG"}, {2, "fre"}, {3, "French, damaged"}}},
+                {{{1, "LANG"}, {2, "ger"}, {3, "German"}}}},
+               true);
+  CTyxoDatabase db;
+  ASSERT_EQ(db.Open(codes), 1);
+  for (int mfn = 1; mfn <= 3; ++mfn) ASSERT_GE(db.IndexRecord(codes, mfn), 0);
+  db.Close();
+  ASSERT_TRUE(tmp.Damage("c/codes/langs.mst", "French, damaged"));
+  CTyxoDatabase holder;
+  ASSERT_EQ(holder.Open(codes), 1);
+  ASSERT_EQ(holder.Read(3, true), 0);  // locked elsewhere: still read and listed
+
+  EXPECT_EQ(SearchCodeList("LANG", codes, '4'), (std::vector<std::string>{"eng - English", "ger - German"}));
+  holder.UnlockRecord();
+  holder.Close();
+}

@@ -86,6 +86,31 @@ TEST_F(CodePageFixture, ChosenFileUsedOrRefused) {
   prompts.ExpectMessage("Cannot open the chosen table");
   EXPECT_FALSE(LoadCodePageTables());
   EXPECT_TRUE(DbToWindowsTable().loaded);
-  EXPECT_EQ(ConvertDbToWindows("\x82"), "\x82");             // through the loaded identity table
-  EXPECT_EQ(ConvertWindowsToDb("\xE9"), "\x82");             // the direction not loaded falls back
+  EXPECT_FALSE(WindowsToDbTable().loaded);
+}
+
+TEST_F(CodePageFixture, OneDirectionLoadedLeavesBothOnTheSystemConversion) {
+  // Whichever table is missing, text read and written back keeps its bytes.
+  for (bool firstLoads : {true, false}) {
+    SCOPED_TRACE(firstLoads ? "107= missing" : "106= missing");
+    tmp.Write("c/t/id.tab", Identity());
+    if (firstLoads) {
+      SetCodePageFiles("C:\\t\\id.tab", "C:\\t\\missing.tab");
+      prompts.ExpectMessage("Windows-to-database").ExpectFileDialog(std::nullopt);
+    } else {
+      SetCodePageFiles("C:\\t\\missing.tab", "C:\\t\\id.tab");
+      prompts.ExpectMessage("Database-to-Windows").ExpectFileDialog(std::nullopt);
+    }
+    EXPECT_FALSE(LoadCodePageTables());
+    std::string stored;
+    for (int b = 1; b < 256; ++b) stored += static_cast<char>(b);
+    const std::string shown = ConvertDbToWindows(stored);
+    EXPECT_EQ(shown, platform::OemToAnsi(stored));
+    EXPECT_EQ(ConvertWindowsToDb(shown), stored);
+    char buf[4] = "\x82";
+    ConvertDbToWindows(buf, buf);
+    EXPECT_STREQ(buf, "\xE9");
+    ConvertWindowsToDb(buf, buf);
+    EXPECT_STREQ(buf, "\x82");
+  }
 }

@@ -109,6 +109,30 @@ TEST_F(LoaderFixture, StoredFormats) {
   EXPECT_EQ(ReadStoredFormat(3, pft), "'upper'");
 }
 
+TEST_F(LoaderFixture, StoredFormatsThatCannotBeReadAreLeftOut) {
+  // MFN 2 is damaged; MFN 3 is locked by another holder, which still lets it be read.
+  MakeDatabase(quorvelHost(), pft,
+               {{{{300, "Short"}, {301, "'short'"}}},
+                {{{300, "Broken"}, {301, "'a damaged script'"}}},
+                {{{300, "Held"}, {301, "'held'"}}}});
+  ASSERT_TRUE(tmp.Damage("c/cat/quorvel/pft21.mst", "a damaged script"));
+  CTyxoDatabase holder;
+  ASSERT_EQ(holder.Open(pft), 1);
+  ASSERT_EQ(holder.Read(3, true), 0);
+
+  std::vector<KeyMfn> formats;
+  ListStoredFormats(formats, pft);
+  ASSERT_EQ(formats.size(), 2u) << "the damaged record is not listed under the previous one's name";
+  EXPECT_EQ(formats[0].key, "SHORT");
+  EXPECT_EQ(formats[0].mfn, 1);
+  EXPECT_EQ(formats[1].key, "HELD");
+  EXPECT_EQ(formats[1].mfn, 3);
+  EXPECT_EQ(ReadStoredFormat(2, pft), "");
+  EXPECT_EQ(ReadStoredFormat(3, pft), "'held'");
+  holder.UnlockRecord();
+  holder.Close();
+}
+
 TEST_F(LoaderFixture, MessageAndProfileDatabases) {
   Messages().SetText(100, "Cannot read the database");
   std::string host = tmp.DriveC() + "/msg";

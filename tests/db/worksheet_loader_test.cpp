@@ -5,6 +5,7 @@
 #include "db/definition_space.h"
 #include "definition_dbs.h"
 #include "engine/format/format.h"
+#include "engine/status.h"
 
 using defs_test::LoaderFixture;
 using defs_test::MakeDatabase;
@@ -135,3 +136,46 @@ TEST_F(WorksheetFixture, LinesAndTabs) {
   EXPECT_EQ(got.tabs[3].caption, "");
 }
 
+
+TEST_F(WorksheetFixture, AWorksheetThatCannotBeReadIsPassedOver) {
+  // MFN 1 is deleted (its content is read and skipped), MFN 2 is damaged: the damaged read must
+  // not be taken for the deleted worksheet still in the slot.
+  MakeDatabase(quorvelHost(), fmt,
+               {Deleted(ByCondition("A", "v245 : 'Map'")), {{{200, "X"}, {201, "^1500^2Damaged note"}}},
+                ByNameOnly("B")});
+  ASSERT_TRUE(tmp.Damage("c/cat/quorvel/fmt21.mst", "Damaged note"));
+  {
+    DefinitionSpace probe;
+    ASSERT_TRUE(probe.OpenMaster(fmt));
+    ASSERT_EQ(probe.Read(2), tyxo::kCorrupt);
+  }
+  for (bool byName : {false, true}) {
+    Chosen got = Find(byName ? "A" : "B", byName);
+    EXPECT_EQ(got.found, !byName) << byName;
+    EXPECT_EQ(got.name, byName ? "A" : "B");
+    if (!byName) {
+      ASSERT_EQ(got.rows.size(), 1u);
+      EXPECT_EQ(got.rows[0].tagKey, "100");
+    } else {
+      EXPECT_TRUE(got.rows.empty()) << "nothing of the deleted worksheet";
+      EXPECT_EQ(got.start, "old start");
+    }
+  }
+}
+
+TEST_F(WorksheetFixture, AWorksheetLockedElsewhereIsStillUsed) {
+  MakeDatabase(quorvelHost(), fmt, {ByCondition("A", "v245 : 'Map'"), ByNameOnly("B")});
+  CTyxoDatabase holder;
+  ASSERT_EQ(holder.Open(fmt), 1);
+  ASSERT_EQ(holder.Read(1, true), 0);
+  {
+    DefinitionSpace probe;
+    ASSERT_TRUE(probe.OpenMaster(fmt));
+    ASSERT_EQ(probe.Read(1), tyxo::kLocked);
+  }
+  Chosen got = Find("B", false);
+  EXPECT_EQ(got.name, "A");
+  EXPECT_EQ(got.start, "a900|x|");
+  holder.UnlockRecord();
+  holder.Close();
+}

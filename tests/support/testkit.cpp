@@ -52,6 +52,15 @@ std::string TempFolder::Read(const std::string& relative) const {
   return ss.str();
 }
 
+bool TempFolder::Damage(const std::string& relative, const std::string& text) const {
+  std::string bytes = Read(relative);
+  const std::size_t at = text.empty() ? std::string::npos : bytes.rfind(text);
+  if (at == std::string::npos) return false;
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+  Write(relative, bytes);
+  return true;
+}
+
 ScriptedPrompts::ScriptedPrompts() { platform::SetPrompts(this); }
 
 ScriptedPrompts::~ScriptedPrompts() {

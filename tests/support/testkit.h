@@ -27,6 +27,10 @@ class TempFolder {
   // Writes a file below the folder (host path relative to it); parents are created.
   std::string Write(const std::string& relative, const std::string& bytes) const;
   std::string Read(const std::string& relative) const;
+  // Changes one byte of the last occurrence of `text` in a file below the folder (a record's
+  // stored text in a master file, which the engine then reads as damaged); false when the text
+  // is not there.
+  bool Damage(const std::string& relative, const std::string& text) const;
 
  private:
   std::string path_;
