@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/config.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "platform/codepage.h"
 #include "ui/msflexgrid.h"
@@ -33,8 +34,8 @@ CDbChooserDlg::CDbChooserDlg(int templateId, int gridId, int captionEntry, QWidg
 }
 
 void CDbChooserDlg::OnInitDialog() {
-  Control<QPushButton>(platform::IDOK)->setText(ui::ToQt(Msg(1)));
-  Control<QPushButton>(platform::IDCANCEL)->setText(ui::ToQt(Msg(2)));
+  Control<QPushButton>(platform::IDOK)->setText(ui::ToQt(Msg(msg::kOk)));
+  Control<QPushButton>(platform::IDCANCEL)->setText(ui::ToQt(Msg(msg::kCancel)));
   setWindowTitle(ui::ToQt(Msg(captionEntry_)));
 
   entries_.clear();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/settings_text.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -87,14 +88,14 @@ bool OpenDatabaseProfile(const std::string& parPath, ProgramConfig& config, Data
 
   auto folder = par->ValueAnywhere("2");
   if (!folder) {
-    platform::ShowMessage(Msg(110));
+    platform::ShowMessage(Msg(msg::kNoDatabaseFolder));
     return false;
   }
   profile.folder = ApplyDriveRule(config, *folder);
 
   std::string master = profile.folder + profile.name + ".mst";
   if (!platform::FileExists(master)) {
-    platform::ShowMessage(master + "\n" + Msg(117));
+    platform::ShowMessage(master + "\n" + Msg(msg::kDatabaseFileMissing));
     return false;
   }
 

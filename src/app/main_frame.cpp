@@ -25,6 +25,7 @@
 #include "app/worker_flags.h"
 #include "db/codepage_conversion.h"
 #include "db/database.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "platform/prompts.h"
 #include "platform/system.h"
@@ -127,8 +128,8 @@ bool CMainFrame::OnCreate() {
   if (!LoadMessageTable(MessageDatabasePath(config.MSG, config.LANG))) platform::ExitProgram(-1);
   startupProfileRead_ = !config.DB.empty() && OpenDatabaseProfile(config.DATA + config.DB + ".par");
 
-  SetStatusText(Msg(457));
-  Pane(0)->setText(ui::ToQt(Msg(457)));
+  SetStatusText(Msg(msg::kReady));
+  Pane(0)->setText(ui::ToQt(Msg(msg::kReady)));
 
   OpenClipboardDatabase(*clipboardDb_);
 

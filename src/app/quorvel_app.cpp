@@ -15,6 +15,7 @@
 #include "app/message_table_load.h"
 #include "app/shell_rules.h"
 #include "app/worker_flags.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "platform/prompts.h"
 #include "platform/system.h"
@@ -142,13 +143,13 @@ void CQuorvelApp::OnAppAbout() {
 }
 
 void CQuorvelApp::OnZ3950Maintenance() {
-  if (platform::ShowMessage(Msg(478), platform::MB_YESNO | platform::MB_ICONSTOP) != platform::IDYES) return;
+  if (platform::ShowMessage(Msg(msg::kZ3950MaintenanceAsk), platform::MB_YESNO | platform::MB_ICONSTOP) != platform::IDYES) return;
   ZStopRequested = true;
   if (!ClaimWorkerRunning()) {
-    platform::ShowMessage(Msg(469), platform::MB_ICONSTOP);
+    platform::ShowMessage(Msg(msg::kZ3950Busy), platform::MB_ICONSTOP);
     return;
   }
-  if (frame_) frame_->SetStatusText(Msg(479));
+  if (frame_) frame_->SetStatusText(Msg(msg::kZ3950MaintenanceOpen));
   if (MaintenanceDialog()) MaintenanceDialog()();
   ZWorkerRunning = false;
 }

@@ -12,6 +12,7 @@
 #include "app/message_table_load.h"
 #include "app/quorvel_app.h"
 #include "app/shell_rules.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "platform/prompts.h"
 #include "ui/command_ids.h"
@@ -103,7 +104,7 @@ void CQuorvelApp::OnRecentDatabase(int slot) {
 void CQuorvelApp::OnChangeLanguage() {
   if (!frame_) return;
   ProgramConfig& config = Config();
-  std::string oldNoWorksheet = Msg(351);
+  std::string oldNoWorksheet = Msg(msg::kNoWorksheet);
   CIdiomasDlg& dlg = *languageChooser_;
   dlg.SetSource(config.MSG, config.LANG);
   if (platform::GetPrompts().RunDialog(dlg) != platform::IDOK) return;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/app_state.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "ui/text.h"
 
@@ -27,11 +28,11 @@ CSaveRecordDlg::CSaveRecordDlg(QWidget* parent) : CDialogBase(kTemplate, parent)
 
 void CSaveRecordDlg::OnInitDialog() {
   result_ = kStay;
-  setWindowTitle(ui::ToQt(Msg(135) + " " + recordName_));
-  Control<QPushButton>(kYes)->setText(ui::ToQt(Msg(1)));
-  Control<QPushButton>(kNo)->setText(ui::ToQt(Msg(3)));
-  Control<QPushButton>(kCancel)->setText(ui::ToQt(Msg(2)));
-  Control<QLabel>(kQuestion)->setText(ui::ToQt(Msg(150)));
+  setWindowTitle(ui::ToQt(Msg(msg::kSaveCaption) + " " + recordName_));
+  Control<QPushButton>(kYes)->setText(ui::ToQt(Msg(msg::kOk)));
+  Control<QPushButton>(kNo)->setText(ui::ToQt(Msg(msg::kNo)));
+  Control<QPushButton>(kCancel)->setText(ui::ToQt(Msg(msg::kCancel)));
+  Control<QLabel>(kQuestion)->setText(ui::ToQt(Msg(msg::kSaveQuestion)));
   Control<QPushButton>(kCancel)->setEnabled(!Flags().closingAll);
   Control<QPushButton>(kYes)->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/decimal.h"
 #include "platform/files.h"
 
 SettingsText::SettingsText(std::string text, bool sectionRule) : text_(std::move(text)) {
@@ -102,20 +103,4 @@ std::string SettingsText::LineEnd() const {
   return "\r\n";
 }
 
-int SettingsNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' ||
-                             text[i] == '\v' || text[i] == '\f'))
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) value = INT_MAX;
-  if (value < INT_MIN) value = INT_MIN;
-  return static_cast<int>(value);
-}
+int SettingsNumber(std::string_view text) { return platform::ReadInt(text); }

@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "platform/codepage.h"
+#include "platform/decimal.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 
@@ -31,7 +33,7 @@ bool LoadOne(const std::string& file, int missingMessage, CodePageTable& table) 
     auto chosen = platform::GetPrompts().FileDialog(req);
     if (!chosen) return false;
     if (!platform::ReadFile(*chosen, text, 10000)) {
-      platform::ShowMessage(Msg(32));
+      platform::ShowMessage(Msg(msg::kCodePageTableUnreadable));
       return false;
     }
   }
@@ -45,14 +47,10 @@ bool LoadOne(const std::string& file, int missingMessage, CodePageTable& table) 
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i == line.size() || line[i] < '0' || line[i] > '9') continue;  // no number: keeps its byte
-    std::int64_t value = 0;
-    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-      value = value * 10 + (line[i] - '0');
-      if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
-    }
-    if (k != 0 && (value & 0xFF) == 0) continue;  // would end the text: keeps its byte
-    t.entries[static_cast<size_t>(k)] = static_cast<std::int32_t>(value);
+    const std::optional<long long> value = platform::ReadDigits(line, i, 0x7FFFFFFF);
+    if (!value) continue;  // no number: keeps its byte
+    if (k != 0 && (*value & 0xFF) == 0) continue;  // would end the text: keeps its byte
+    t.entries[static_cast<size_t>(k)] = static_cast<std::int32_t>(*value);
   }
   t.loaded = true;
   table = t;

@@ -5,6 +5,7 @@
 #include "db/fdt21_record.h"
 #include "db/field_dictionary.h"
 #include "db/fmt21_record.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "db/subfields.h"
 #include "engine/status.h"
@@ -37,11 +38,11 @@ int ListDatabases(std::vector<DbFileEntry>& out, const std::string& folder, cons
     DefinitionSpace space;
     space.OpenMaster(base + file);
     if (space.Read(1) != 0) {
-      platform::ShowMessage(Msg(100));
+      platform::ShowMessage(Msg(msg::kDefinitionUnreadable));
       continue;
     }
     std::string name;
-    if (space.FirstField(name) == 0) platform::ShowMessage(Msg(100));
+    if (space.FirstField(name) == 0) platform::ShowMessage(Msg(msg::kDefinitionUnreadable));
     name = ConvertDbToWindows(name);
     out.push_back({profileNames ? ProfileDisplayName(name) : name, file});
   }

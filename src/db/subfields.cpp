@@ -1,4 +1,5 @@
 #include "db/subfields.h"
+#include "platform/decimal.h"
 
 #include <climits>
 
@@ -45,19 +46,7 @@ std::string ReplaceSubfield(std::string_view field, char code, std::string_view 
 }
 
 int DecimalValue(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) v = -v;
-  if (v > INT_MAX) v = INT_MAX;
-  if (v < INT_MIN) v = INT_MIN;
-  return static_cast<int>(v);
+  return platform::ReadInt(text);
 }
 
 std::string ReplaceByte(std::string_view text, char from, char to) {

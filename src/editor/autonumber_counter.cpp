@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "db/database.h"
+#include "platform/decimal.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -47,12 +48,8 @@ std::optional<long long> LeadingNumber(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   const std::size_t first = i;
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (i - first == kMaxDigits) return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  if (i == first) return std::nullopt;
+  const std::optional<long long> value = platform::ReadDigits(text, i);
+  if (i - first > kMaxDigits) return std::nullopt;  // more digits than a counter holds
   return value;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "editor/active_record_view.h"
 #include "ui/msflexgrid.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kDelimiterWarning = 370;
 constexpr std::uint32_t kWarningRed = 0x0000FF;  // 0x00BBGGRR: red 255
 
 // Enter from either key, Esc, or 0 for any other key.
@@ -243,7 +243,7 @@ void CGridCellEdit::ShowDelimiterWarning(IActiveRecordView* view) {
   help->SetCellForeColor(kWarningRed);
   help->SetCellFontBold(true);
   help->SetCellFontSize(12);
-  help->SetTextMatrix(0, 0, Msg(kDelimiterWarning));
+  help->SetTextMatrix(0, 0, Msg(msg::kDelimiterWarning));
   warningGrid_ = help;
   warningShown_ = true;
 }

@@ -1,3 +1,4 @@
+#include "db/message_entries.h"
 #include "editor/marc_field_grid.h"
 
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include "db/message_table.h"
 #include "editor/grid_cell_edit.h"
 #include "editor/record_session.h"
+#include "editor/tab_groups.h"
 #include "editor/view_hooks.h"
 #include "platform/prompts.h"
 
@@ -14,8 +16,6 @@ namespace {
 
 using namespace grid_rows;
 
-constexpr int kDelimiterInFieldText = 371;
-constexpr int kDelimiterInSubfieldText = 372;
 constexpr int kEditorExtraHeight = 80;
 
 const FieldDef* FindDefinition(CRecordSession& session, const std::string& tag) {
@@ -38,14 +38,6 @@ char CodeOfRow(const CMSFlexGrid& g, int row) {
   return tag.empty() ? '\0' : tag.back();
 }
 
-int TagNumber(const std::string& tag) {
-  int n = 0;
-  for (char c : tag) {
-    if (c < '0' || c > '9') break;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
 
 // The text before the first "^" of a field text (its indicators), and its subfields whose codes
 // the definition does not list, in their order.
@@ -350,7 +342,7 @@ void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text, const std::vecto
     }
     text = joined;
   } else if (!added.empty()) {
-    platform::ShowMessage(Msg(kDelimiterInSubfieldText), platform::MB_OK);
+    platform::ShowMessage(Msg(msg::kDelimiterInSubfieldText), platform::MB_OK);
     text.resize(added.front());
     SetTextMatrix(r, kColContent, text);
   }
@@ -360,7 +352,7 @@ void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text, const std::vecto
   while (last != rows.end() && !last->tag.empty() && last->tag[0] == ' ') ++last;
   rows.erase(first, last);
   session_->ExpandSubfieldRows(f);
-  session_->ReplaceField(TagNumber(tag), FieldOccurrence(f), TextMatrix(f, kColContent));
+  session_->ReplaceField(tab_groups::TagNumber(tag), FieldOccurrence(f), TextMatrix(f, kColContent));
   const int n = static_cast<int>(std::count(text.begin(), text.end(), '^'));
   emit RepaintRequested(f - 1);
   const int after = r + n + 1;
@@ -370,7 +362,7 @@ void CMarcFieldGrid::CommitSubfieldRow(int r, std::string text, const std::vecto
 
 void CMarcFieldGrid::CommitFieldRow(int r, std::string text, const std::vector<size_t>& added) {
   RowTable& rows = session_->Rows();
-  const int tag = TagNumber(TextMatrix(r, kColTag));
+  const int tag = tab_groups::TagNumber(TextMatrix(r, kColTag));
   const int o = FieldOccurrence(r);
   int next = r + 1 < Rows() ? r + 1 : 1;
   if (TextMatrix(r, kColRepeat) == kRepeatGlyph) {
@@ -388,7 +380,7 @@ void CMarcFieldGrid::CommitFieldRow(int r, std::string text, const std::vector<s
     next = r + n + 1 < Rows() ? r + n + 1 : 1;
   } else {
     if (!added.empty()) {
-      platform::ShowMessage(Msg(kDelimiterInFieldText), platform::MB_OK);
+      platform::ShowMessage(Msg(msg::kDelimiterInFieldText), platform::MB_OK);
       text.resize(added.front());
       SetTextMatrix(r, kColContent, text);
     }
@@ -456,18 +448,18 @@ void CMarcFieldGrid::DeleteCurrentOccurrence() {
         size_t end = text.find('^', at + 1);
         text.erase(at, end == std::string::npos ? std::string::npos : end - at);
         SetTextMatrix(f, kColContent, text);
-        session_->ReplaceField(TagNumber(tag), o, text);
+        session_->ReplaceField(tab_groups::TagNumber(tag), o, text);
         int p = r - 1;
         while (p > f && TextMatrix(p, kColContent).empty()) --p;
         if (!session_->Settings().dotsPath.empty() && ViewHooks().applyPunctuation && p > f)
           ViewHooks().applyPunctuation(*this, tag, text, p, SubfieldOccurrence(p), nullptr);
         SetTextMatrix(r, kColContent, "");
         RebuildFieldValue(f, p, TextMatrix(p, kColContent));
-        session_->ReplaceField(TagNumber(tag), o, TextMatrix(f, kColContent));
+        session_->ReplaceField(tab_groups::TagNumber(tag), o, TextMatrix(f, kColContent));
       }
     }
   } else {
-    session_->DeleteFieldOccurrence(TagNumber(rowTag), FieldOccurrence(r));
+    session_->DeleteFieldOccurrence(tab_groups::TagNumber(rowTag), FieldOccurrence(r));
   }
   session_->MarkModified();
   session_->BuildRows();

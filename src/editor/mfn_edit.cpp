@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include "platform/decimal.h"
 #include "ui/colors.h"
 #include "ui/text.h"
 
@@ -23,20 +24,6 @@ void CMfnEdit::SetBackColor(std::uint32_t color) {
   setPalette(p);
 }
 
-namespace {
-
-// The leading digits of the text as a number; text that does not start with digits gives 0.
-int LeadingNumber(const std::string& text) {
-  long long n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    n = n * 10 + (c - '0');
-    if (n > 2147483647LL) return 2147483647;
-  }
-  return static_cast<int>(n);
-}
-
-}  // namespace
 
 void CMfnEdit::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);
@@ -45,7 +32,9 @@ void CMfnEdit::keyReleaseEvent(QKeyEvent* event) {
     hide();
     if (parentWidget()) parentWidget()->setFocus();
   } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    const int mfn = LeadingNumber(WindowText());
+    // The number the text starts with; text that does not start with digits gives 0.
+    std::size_t pos = 0;
+    const int mfn = static_cast<int>(platform::ReadDigits(WindowText(), pos, INT_MAX).value_or(0));
     emit MfnEntered(mfn);
     if (parentWidget()) parentWidget()->setFocus();
   }

@@ -1,3 +1,4 @@
+#include "db/message_entries.h"
 #include "editor/quorvel_view.h"
 
 #include <QApplication>
@@ -22,11 +23,6 @@
 
 namespace {
 
-constexpr int kWorksheetCaptionText = 170;
-constexpr int kIndicator1CaptionText = 521;
-constexpr int kIndicator2CaptionText = 522;
-constexpr int kNoWorksheetText = 351;
-constexpr int kModelText = 211;
 constexpr std::uint32_t kLeaderLabelBack = 0xD6F1F1;
 constexpr std::uint32_t kModelBack = 0xEFE5E5;
 
@@ -137,9 +133,9 @@ void CQuorvelView::OnInitialUpdate() {
 
 void CQuorvelView::SetupTopRow() {
   form_->CaptionBox()->SetBackColor(MenuColour());
-  form_->CaptionBox()->SetWindowText(Msg(kWorksheetCaptionText));
-  form_->Indicator1Caption()->setText(ui::ToQt(Msg(kIndicator1CaptionText)));
-  form_->Indicator2Caption()->setText(ui::ToQt(Msg(kIndicator2CaptionText)));
+  form_->CaptionBox()->SetWindowText(Msg(msg::kWorksheetCaption));
+  form_->Indicator1Caption()->setText(ui::ToQt(Msg(msg::kIndicator1Caption)));
+  form_->Indicator2Caption()->setText(ui::ToQt(Msg(msg::kIndicator2Caption)));
   form_->ModelIndicator()->SetBackColor(MenuColour());
 }
 
@@ -248,22 +244,22 @@ void CQuorvelView::RepaintRows() {
 }
 
 void CQuorvelView::Recaption(const std::string& oldNoWorksheet) {
-  form_->CaptionBox()->SetWindowText(Msg(kWorksheetCaptionText));
+  form_->CaptionBox()->SetWindowText(Msg(msg::kWorksheetCaption));
   if (session_.ModelFlag()) {
     form_->ModelIndicator()->SetBackColor(kModelBack);
-    form_->ModelIndicator()->SetWindowText(Msg(kModelText));
+    form_->ModelIndicator()->SetWindowText(Msg(msg::kModelInUse));
   }
   CSortedCombo* list = form_->WorksheetList();
   const int selected = list->GetCurSel();
   for (int i = 0; i < list->GetCount(); ++i) {
     if (list->GetLBText(i) != oldNoWorksheet) continue;
-    list->setItemText(i, ui::ToQt(Msg(kNoWorksheetText)));
+    list->setItemText(i, ui::ToQt(Msg(msg::kNoWorksheet)));
     break;
   }
   session_.RefreshWorksheetNames("");
   list->SetCurSel(selected);
-  form_->Indicator1Caption()->setText(ui::ToQt(Msg(kIndicator1CaptionText)));
-  form_->Indicator2Caption()->setText(ui::ToQt(Msg(kIndicator2CaptionText)));
+  form_->Indicator1Caption()->setText(ui::ToQt(Msg(msg::kIndicator1Caption)));
+  form_->Indicator2Caption()->setText(ui::ToQt(Msg(msg::kIndicator2Caption)));
   if (session_.Deleted()) form_->HelpLine()->SetTextMatrix(0, 0, session_.ReadOnlyHelpText());
 }
 

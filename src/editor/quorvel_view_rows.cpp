@@ -2,6 +2,7 @@
 // table, the worksheet list, the tabs and the boxes of the top row.
 #include <QApplication>
 
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "editor/marc_field_grid.h"
 #include "editor/mfn_edit.h"
@@ -11,16 +12,8 @@
 #include "editor/tab_ctrl.h"
 #include "ui/wait_cursor.h"
 
-namespace {
-
-constexpr int kContentHeader = 310;
-constexpr int kNameHeader = 311;
-constexpr int kTagHeader = 312;
-
-}  // namespace
-
 void CQuorvelView::SetupGridColumns() {
-  grid_rows::SetupColumns(Grid(), Msg(kTagHeader), Msg(kNameHeader), Msg(kContentHeader));
+  grid_rows::SetupColumns(Grid(), Msg(msg::kTagHeader), Msg(msg::kNameHeader), Msg(msg::kContentHeader));
 }
 
 void CQuorvelView::ShowRecord() {

@@ -1,4 +1,5 @@
 // The record session's opening and closing, its change log and the edits of the working record.
+#include "db/message_entries.h"
 #include "editor/record_session.h"
 
 #include "db/definition_loaders.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kAskBuildDefinitions = 111;
 constexpr const char* kNoDefinitionEditor =
     "The field definition editor is not available in this version of Quorvel, so the field "
     "definition table of this database cannot be built here. The window stays empty.";
@@ -97,7 +97,7 @@ CRecordSession::OpenResult CRecordSession::Open(const DatabaseProfile& profile) 
 
 bool CRecordSession::PrepareDefinitionDatabases() {
   db_.Open(catalogPath_);  // still empty: the object gets an engine space, no file opens
-  if (platform::ShowMessage(Msg(kAskBuildDefinitions), platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+  if (platform::ShowMessage(Msg(msg::kAskBuildDefinitions), platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
     settings_.name.clear();
     return false;
   }

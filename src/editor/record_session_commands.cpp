@@ -2,6 +2,7 @@
 // delete, undelete, reload and delete all fields.
 #include <vector>
 
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "editor/record_session.h"
 #include "engine/status.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr int kMfnBelowOne = 101;
-constexpr int kMfnAboveLast = 105;
 constexpr const char* kLastMfnMessage =
     "Quorvel informs that TYXO_DLL could not calculate last record, please try manually or close database. Record Saved.";
 
@@ -32,9 +31,9 @@ bool CRecordSession::GoToRecord(int mfn) {
   if (!go) return false;
   emit LeavingRows();
   if (mfn > recordCount_) {
-    platform::ShowMessage(Msg(kMfnAboveLast) + " " + std::to_string(recordCount_));
+    platform::ShowMessage(Msg(msg::kMfnAboveLast) + " " + std::to_string(recordCount_));
   } else if (mfn < 1) {
-    platform::ShowMessage(Msg(kMfnBelowOne));
+    platform::ShowMessage(Msg(msg::kMfnBelowOne));
   } else {
     modified_ = false;
     newRecord_ = false;

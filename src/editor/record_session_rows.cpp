@@ -5,6 +5,7 @@
 
 #include "db/codepage_conversion.h"
 #include "db/definition_loaders.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "db/worksheet_loader.h"
 #include "editor/record_session.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kNoWorksheetText = 351;
-constexpr int kDeletedHelp = 106;
 constexpr size_t kMaxWorksheets = 100;
 constexpr int kFieldBufferSize = 65536;
 constexpr const char* kLockedHelp =
@@ -56,7 +55,7 @@ std::vector<std::string> SubfieldValues(const std::string& text, char code) {
 
 std::string CRecordSession::ReadOnlyHelpText() const {
   if (!deleted_) return {};
-  return unreadable_ ? kLockedHelp : Msg(kDeletedHelp);
+  return unreadable_ ? kLockedHelp : Msg(msg::kDeletedHelp);
 }
 
 // ---- worksheets ----
@@ -64,7 +63,7 @@ std::string CRecordSession::ReadOnlyHelpText() const {
 void CRecordSession::FillWorksheetNames() {
   std::vector<std::string> names = ListWorksheetNames(fmtPath_);
   if (names.size() > kMaxWorksheets) names.resize(kMaxWorksheets);
-  worksheetItems_ = worksheet_list::Items(names, Msg(kNoWorksheetText));
+  worksheetItems_ = worksheet_list::Items(names, Msg(msg::kNoWorksheet));
 }
 
 int CRecordSession::RefreshWorksheetNames(const std::string& chosen) {

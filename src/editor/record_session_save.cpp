@@ -2,17 +2,11 @@
 // imported record, and the save prompt.
 #include "app/save_record_dlg.h"
 #include "db/codepage_conversion.h"
+#include "db/message_entries.h"
 #include "db/message_table.h"
 #include "editor/autonumber_counter.h"
 #include "editor/record_session.h"
 #include "platform/prompts.h"
-
-namespace {
-
-constexpr int kMandatoryMissing = 81;
-constexpr int kMandatoryMissingEnd = 82;
-
-}  // namespace
 
 std::string CRecordSession::MissingMandatoryFields() {
   if (worksheetLines_.empty()) return {};  // no worksheet in use
@@ -22,7 +16,7 @@ std::string CRecordSession::MissingMandatoryFields() {
   }
   if (list.empty()) return {};
   list.resize(list.size() - 2);
-  return Msg(kMandatoryMissing) + "\n\n" + list + "\n\n" + Msg(kMandatoryMissingEnd);
+  return Msg(msg::kMandatoryMissing) + "\n\n" + list + "\n\n" + Msg(msg::kMandatoryMissingEnd);
 }
 
 std::string CRecordSession::RunEndProcedure() {

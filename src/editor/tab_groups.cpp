@@ -1,3 +1,4 @@
+#include "platform/decimal.h"
 #include "tab_groups.h"
 
 namespace {
@@ -33,11 +34,7 @@ int TagNumber(const std::string& tag) {
   while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\t')) ++i;
   bool negative = false;
   if (i < tag.size() && (tag[i] == '-' || tag[i] == '+')) negative = tag[i++] == '-';
-  long n = 0;
-  while (i < tag.size() && tag[i] >= '0' && tag[i] <= '9') {
-    if (n < 100000000) n = n * 10 + (tag[i] - '0');
-    ++i;
-  }
+  const long long n = platform::ReadDigits(tag, i, 999999999).value_or(0);
   return static_cast<int>(negative ? -n : n);
 }
 

@@ -1,4 +1,5 @@
 #include "marc/iso2709_reader.h"
+#include "platform/decimal.h"
 
 #include <cstring>
 
@@ -31,8 +32,7 @@ long long Number(std::string_view s) {
   while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  long long value = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + (s[i] - '0');
+  const long long value = platform::ReadDigits(s, i).value_or(0);
   return negative ? -value : value;
 }
 
