@@ -5,9 +5,4 @@ cd "$(dirname "$0")/.."
 dir=build; extra=()
 if [ "${QUORVEL_SANITIZE:-0}" = 1 ]; then dir=build-asan; extra=(-DQUORVEL_SANITIZE=ON); fi
 cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
-if ! cmake --build "$dir" -j "$(nproc)"; then
-  # An old build folder can keep a stale moc state for headers added since; start it afresh.
-  echo "Build failed; retrying with the generated moc files removed." >&2
-  find "$dir" -type d -name '*_autogen' -prune -exec rm -rf {} +
-  cmake --build "$dir" -j "$(nproc)"
-fi
+cmake --build "$dir" -j "$(nproc)"

@@ -7,7 +7,8 @@
 // and the database's quorvel\quorvel2.cip each time a database is opened (OpenDatabaseProfile,
 // app/database_profile.h).
 //
-// Members are named after their keys. Folders end with "\" as written in the file, because
+// Members are named after their keys; the keys that are numbers (8=, 939=, 106=, 107=, 0=) by
+// what they hold. Folders end with "\" as written in the file, because
 // consumers append file names directly (MSG + "ms" + LANG + "21.mst").
 //
 // Path rules applied while reading:
@@ -38,17 +39,17 @@ struct ProgramConfig {
   std::string MARCSUB = "\x1F";   // MARCSUB=   ISO 2709 subfield delimiter, given as a decimal code
   std::string MARCFIELD = "\x1E"; // MARCFIELD= ISO 2709 field terminator, same form
   std::string MARCEND = "\x1D";   // MARCEND=   ISO 2709 record terminator, same form
-  std::string key8 = "%";         // 8=         character typed in the field grid for the subfield delimiter
+  std::string delimiterKey = "%";  // 8=         character typed in the field grid for the subfield delimiter
   std::string HELP;               // HELP=      folder of the help pages; absent: program folder + "\";
                                   //            language rule, then drive rule
   int UPDATE = 0;                 // UPDATE=    1 = update the inverted file after each save
   std::string DB;                 // DB=        database opened at start-up (DATA + DB + ".par"); set by
                                   //            every profile read
-  std::string key939 = "log.txt"; // 939=       change-log file; file rule
-  std::string key106;             // 106=       code-page table, database to Windows; file rule; empty stays empty
-  std::string key107;             // 107=       code-page table, Windows to database; as 106=; when either
+  std::string changeLogFile = "log.txt";  // 939= change-log file; file rule
+  std::string codePageToWindows;   // 106=       code-page table, database to Windows; file rule; empty stays empty
+  std::string codePageToDatabase;  // 107=       code-page table, Windows to database; as 106=; when either
                                   //            is empty both are
-  std::string key0;               // 0=         start-up prompt: first character the mode ("!" = masked),
+  std::string startupPrompt;      // 0=         start-up prompt: first character the mode ("!" = masked),
                                   //            the rest the prompt text
   std::string PERFIL = "21";      // PERFIL=    menu profile code; absent or empty: "21"
   std::array<std::string, 5> recent;  // 1001= to 1005=  .par paths of the recent databases 1 to 5

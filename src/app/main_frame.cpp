@@ -124,7 +124,7 @@ bool CMainFrame::OnCreate() {
     platform::ExitProgram(-1);
   }
   CTyxoDatabase::SetGizmoFolder(config.GIZMOD);
-  if (!config.key106.empty()) LoadCodePageTables();
+  if (!config.codePageToWindows.empty()) LoadCodePageTables();
   if (!LoadMessageTable(MessageDatabasePath(config.MSG, config.LANG))) platform::ExitProgram(-1);
   startupProfileRead_ = !config.DB.empty() && OpenDatabaseProfile(config.DATA + config.DB + ".par");
 

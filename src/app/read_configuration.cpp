@@ -114,7 +114,7 @@ bool ReadPass(const SettingsText& text, bool first, ProgramConfig& c, StartupPro
   c.MARCSUB = MarcCharacter(text.Value("MARCSUB"), '\x1F');
   c.MARCFIELD = MarcCharacter(text.Value("MARCFIELD"), '\x1E');
   c.MARCEND = MarcCharacter(text.Value("MARCEND"), '\x1D');
-  c.key8 = text.Value("8").value_or("%");
+  c.delimiterKey = text.Value("8").value_or("%");
 
   // The help commands append page names to HELP=, so the program folder gets its separator.
   if (auto v = text.Value("HELP")) c.HELP = drive(ApplyLanguageRule(*v, c.LANG));
@@ -124,23 +124,23 @@ bool ReadPass(const SettingsText& text, bool first, ProgramConfig& c, StartupPro
   else if (first) c.UPDATE = 0;
   if (auto v = text.Value("DB")) c.DB = *v;
   else if (first) c.DB.clear();
-  if (auto v = text.Value("939")) c.key939 = ApplyFileRule(c, *v);
-  else if (first) c.key939 = "log.txt";
+  if (auto v = text.Value("939")) c.changeLogFile = ApplyFileRule(c, *v);
+  else if (first) c.changeLogFile = "log.txt";
   // An empty table name stays empty: no tables.
-  if (auto v = text.Value("106")) c.key106 = file(*v);
-  else if (first) c.key106.clear();
-  if (auto v = text.Value("107")) c.key107 = file(*v);
-  else if (first) c.key107.clear();
-  if (c.key106.empty() || c.key107.empty()) {
-    c.key106.clear();
-    c.key107.clear();
+  if (auto v = text.Value("106")) c.codePageToWindows = file(*v);
+  else if (first) c.codePageToWindows.clear();
+  if (auto v = text.Value("107")) c.codePageToDatabase = file(*v);
+  else if (first) c.codePageToDatabase.clear();
+  if (c.codePageToWindows.empty() || c.codePageToDatabase.empty()) {
+    c.codePageToWindows.clear();
+    c.codePageToDatabase.clear();
   }
 
   if (auto v = text.Value("0")) {
-    c.key0 = *v;
+    c.startupPrompt = *v;
     if (first && !AskStartupProfile(*v, startup)) return false;
   } else if (first) {
-    c.key0.clear();
+    c.startupPrompt.clear();
   }
 
   auto perfil = text.Value("PERFIL");
@@ -177,7 +177,7 @@ bool ReadConfiguration(ProgramConfig& config, StartupProfile& startup, std::stri
     text = OpenPassFile(second, "par");
     if (!text || !ReadPass(*text, false, config, startup, missingKey)) return fail(second, true);
   }
-  SetCodePageFiles(config.key106, config.key107);
+  SetCodePageFiles(config.codePageToWindows, config.codePageToDatabase);
   if (problem) problem->clear();
   return true;
 }

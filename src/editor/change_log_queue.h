@@ -6,9 +6,9 @@
 //
 // Typical use by a record view:
 //   queue.Queue(dbName, "Updated", currentMfn);           // when the action happens
-//   if (!queue.Write(config.key939))                      // at the end of every save
-//     platform::ShowMessage(change_log::WriteFailureMessage(config.key939));
-//   change_log::WriteNow(config.key939, dbName, "Opened", mfn);   // when a database opens
+//   if (!queue.Write(config.changeLogFile))                      // at the end of every save
+//     platform::ShowMessage(change_log::WriteFailureMessage(config.changeLogFile));
+//   change_log::WriteNow(config.changeLogFile, dbName, "Opened", mfn);   // when a database opens
 // The clock (platform::Now) and the computer name (platform::ComputerName) are read when an
 // entry is queued and when lines are written.
 #include <string>

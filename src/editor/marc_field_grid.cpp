@@ -71,7 +71,7 @@ std::vector<std::string> SplitAt(const std::string& text, const std::vector<size
 CMarcFieldGrid::CMarcFieldGrid(CGridCellEdit* editor, QWidget* parent) : CEditableGrid(editor, parent) {}
 
 char CMarcFieldGrid::DelimiterChar() {
-  const std::string& key = Config().key8;
+  const std::string& key = Config().delimiterKey;
   return key.empty() ? '%' : key[0];
 }
 

@@ -126,7 +126,7 @@ bool CRecordSession::PrepareDefinitionDatabases() {
 
 void CRecordSession::WriteOpenedLine() {
   // A log that cannot be opened only loses this line; the opening goes on.
-  change_log::WriteNow(Config().key939, settings_.name, "Opened", currentMfn_);
+  change_log::WriteNow(Config().changeLogFile, settings_.name, "Opened", currentMfn_);
 }
 
 bool CRecordSession::CloseDatabase() {

@@ -175,12 +175,15 @@ void CRecordSession::MarkWorksheetFields() {
 }
 
 void CRecordSession::BuildTabGroups() {
-  tabGroups_.clear();
+  std::vector<TabGroup> groups;
   if (defaultTabs_) {
-    tabGroups_ = tab_groups::DefaultGroups();
+    groups = tab_groups::DefaultGroups();
   } else {
-    for (const WorksheetTab& t : customTabs_) tabGroups_.push_back(tab_groups::MakeGroup(t.caption, t.ranges));
+    for (const WorksheetTab& t : customTabs_) groups.push_back(tab_groups::MakeGroup(t.caption, t.ranges));
   }
+  // Each group goes into a fresh slot, so the appending assignment leaves it as built.
+  tabGroups_.clear();
+  for (const TabGroup& g : groups) tabGroups_.emplace_back().AssignAppendingRanges(g);
 }
 
 // ---- rows ----

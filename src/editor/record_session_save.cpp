@@ -54,9 +54,9 @@ std::string CRecordSession::FinishWrite(bool isNew, bool quiet) {
   modified_ = false;
   // The next record's first change is logged again, whether or not a save prompt came between.
   changeLogged_ = false;
-  if (!changeLog_.Write(Config().key939)) {
+  if (!changeLog_.Write(Config().changeLogFile)) {
     // The lines stay queued for the next save.
-    problem = change_log::WriteFailureMessage(Config().key939);
+    problem = change_log::WriteFailureMessage(Config().changeLogFile);
     if (!quiet) platform::ShowMessage(problem);
   }
   if (Config().UPDATE == 1) db_.IndexRecord(settings_.folder + settings_.name, currentMfn_);

@@ -13,11 +13,10 @@ int ReadThree(const std::string& s, long pos) {
 
 }  // namespace
 
-TabGroup& TabGroup::operator=(const TabGroup& other) {
-  if (this == &other) return *this;
+void TabGroup::AssignAppendingRanges(const TabGroup& other) {
+  if (this == &other) return;
   caption = other.caption;
   ranges.insert(ranges.end(), other.ranges.begin(), other.ranges.end());
-  return *this;
 }
 
 bool TabGroup::Contains(int tag) const {

@@ -13,10 +13,9 @@ struct TabGroup {
   std::string caption;
   std::vector<TagRange> ranges;
 
-  TabGroup() = default;
-  TabGroup(const TabGroup& other) = default;
-  // Assignment copies the caption and appends the source's ranges to this group's own.
-  TabGroup& operator=(const TabGroup& other);
+  // A group given to a tab slot takes the source's caption and appends the source's ranges to
+  // the slot's own (a slot filled again keeps the ranges it had).
+  void AssignAppendingRanges(const TabGroup& other);
 
   bool Contains(int tag) const;
 };

@@ -50,15 +50,15 @@ TEST(ReadConfiguration, ProgramFolderAndDefaultsOfAMinimalFile) {
   EXPECT_EQ(c.MARCSUB, "\x1F");
   EXPECT_EQ(c.MARCFIELD, "\x1E");
   EXPECT_EQ(c.MARCEND, "\x1D");
-  EXPECT_EQ(c.key8, "%");
+  EXPECT_EQ(c.delimiterKey, "%");
   // The help pages are appended directly, so the folder gets its separator.
   EXPECT_EQ(c.HELP, "C:\\quorvel\\");
   EXPECT_EQ(c.UPDATE, 0);
   EXPECT_EQ(c.DB, "");
-  EXPECT_EQ(c.key939, "log.txt");
-  EXPECT_EQ(c.key106, "");
-  EXPECT_EQ(c.key107, "");
-  EXPECT_EQ(c.key0, "");
+  EXPECT_EQ(c.changeLogFile, "log.txt");
+  EXPECT_EQ(c.codePageToWindows, "");
+  EXPECT_EQ(c.codePageToDatabase, "");
+  EXPECT_EQ(c.startupPrompt, "");
   EXPECT_EQ(c.PERFIL, "21");
   for (const auto& slot : c.recent) EXPECT_EQ(slot, "");
   EXPECT_TRUE(r.startup.file.empty());
@@ -83,7 +83,7 @@ TEST(ReadConfiguration, EveryKeyWithItsRules) {
   EXPECT_EQ(c.MARCSUB, "\x1F");
   EXPECT_EQ(c.MARCFIELD, "#");
   EXPECT_EQ(c.MARCEND, "$");
-  EXPECT_EQ(c.key8, "$");
+  EXPECT_EQ(c.delimiterKey, "$");
   EXPECT_EQ(c.HELP, "C:\\help\\fr\\fr\\");
   EXPECT_EQ(c.UPDATE, 1);
   EXPECT_EQ(c.DB, "books");
@@ -189,7 +189,7 @@ TEST(ReadConfiguration, FileRuleOfTheChangeLog) {
     inst.Cip(kMandatory + "939=" + c.value + "\r\n");
     Read r = ReadNow();
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.config.key939, c.path) << c.value;
+    EXPECT_EQ(r.config.changeLogFile, c.path) << c.value;
   }
 }
 
@@ -208,8 +208,8 @@ TEST(ReadConfiguration, CodePageTablesNeedBothNames) {
     inst.Cip(kMandatory + c.lines);
     Read r = ReadNow();
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.config.key106, c.to) << c.lines;
-    EXPECT_EQ(r.config.key107, c.from) << c.lines;
+    EXPECT_EQ(r.config.codePageToWindows, c.to) << c.lines;
+    EXPECT_EQ(r.config.codePageToDatabase, c.from) << c.lines;
   }
 }
 
@@ -238,7 +238,7 @@ TEST(ReadConfiguration, WithoutTheProgramFileFolderAndDriveStayEmpty) {
   EXPECT_EQ(r.config.DATA, "\\cat\\par\\");
   EXPECT_EQ(r.config.HELP, "");
   // A relative name stays relative to the working directory instead of going to a drive root.
-  EXPECT_EQ(r.config.key939, "log\\c.txt");
+  EXPECT_EQ(r.config.changeLogFile, "log\\c.txt");
 }
 
 TEST(ReadConfiguration, AProgramFolderOutsideTheMappedDrives) {

@@ -82,7 +82,7 @@ TEST(StartupProfile, AnyOtherModeIsPlainAndAnEmptyValueStillPrompts) {
     EXPECT_EQ(masked, std::string(c.line) == "0=!") << c.line;
     EXPECT_EQ(promptText, c.prompt) << c.line;
     // The profile's own 0= is kept but asks nothing (the prompts are strict).
-    EXPECT_EQ(config.key0, "!again?");
+    EXPECT_EQ(config.startupPrompt, "!again?");
     EXPECT_EQ(config.LANG, "it");
   }
 }

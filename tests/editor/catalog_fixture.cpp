@@ -53,7 +53,7 @@ void SetProfile(const std::string& name, const std::string& wkst) {
   p.folder = "C:\\cat\\biblio\\";
   p.LDR = 1000;
   p.WKST = wkst;
-  Config().key939 = "C:\\log.txt";
+  Config().changeLogFile = "C:\\log.txt";
 }
 
 void SetMessages() {

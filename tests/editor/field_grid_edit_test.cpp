@@ -42,7 +42,7 @@ CQuorvelView* OpenExpanded650(Catalog& cat) {
 // stays in the text.
 TEST(FieldGridEdit, RepeatableSubfieldSplitsAtTheDelimiter) {
   struct Case {
-    std::string key8, typed, field;
+    std::string delimiterKey, typed, field;
     std::vector<std::string> xRows;
   };
   const std::vector<Case> cases = {
@@ -52,10 +52,10 @@ TEST(FieldGridEdit, RepeatableSubfieldSplitsAtTheDelimiter) {
       {"/;", "Ships/Boats;Rafts", "#0^aWhales^vFiction.^xShips^xBoats;Rafts", {"Ships", "Boats;Rafts"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key8 + " " + c.typed);
+    SCOPED_TRACE(c.delimiterKey + " " + c.typed);
     Catalog cat;
     testkit::ScriptedPrompts prompts;
-    Config().key8 = c.key8;
+    Config().delimiterKey = c.delimiterKey;
     CQuorvelView* view = OpenExpanded650(cat);
     CMarcFieldGrid& g = view->Grid();
     ASSERT_EQ(g.TextMatrix(4, kColTag), "   $x");
@@ -69,7 +69,7 @@ TEST(FieldGridEdit, RepeatableSubfieldSplitsAtTheDelimiter) {
       if (g.TextMatrix(r, kColTag) == "   $x") xRows.push_back(g.TextMatrix(r, kColContent));
     EXPECT_EQ(xRows, c.xRows);
     EXPECT_TRUE(prompts.Shown().empty());
-    Config().key8 = "%";
+    Config().delimiterKey = "%";
   }
 }
 

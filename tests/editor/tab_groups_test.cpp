@@ -47,7 +47,7 @@ TEST(TabGroups, TenDefaultGroups) {
 TEST(TabGroups, AssignmentAppendsRanges) {
   TabGroup target = tab_groups::MakeGroup("Old", "100-199");
   TabGroup source = tab_groups::MakeGroup("Title", "245,250");
-  target = source;
+  target.AssignAppendingRanges(source);
   EXPECT_EQ(target.caption, "Title");
   EXPECT_EQ(Ranges(target.ranges), "100-199 245-245 250-250");
 }
