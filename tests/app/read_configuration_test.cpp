@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/configuration.h"
@@ -30,6 +31,41 @@ Read ReadNow() {
 
 }  // namespace
 
+namespace {
+
+// Each key: the line that sets it, the value read from it, and its value when the file lacks it.
+struct KeyCase {
+  const char* line;
+  std::function<std::string(const ProgramConfig&)> value;
+  std::string given;
+  std::string byDefault;
+};
+
+std::vector<KeyCase> KeyCases() {
+  auto num = [](int n) { return std::to_string(n); };
+  return {
+      {"LANG=fr", [](const ProgramConfig& c) { return c.LANG; }, "fr", "en"},
+      {"INTERVALZ=45", [](const ProgramConfig& c) { return c.INTERVALZ; }, "45", "0"},
+      {"SERVERZ=\\cat\\z\\", [](const ProgramConfig& c) { return c.SERVERZ; }, "C:\\cat\\z\\", ""},
+      {"PROXY=proxy.example:3128", [](const ProgramConfig& c) { return c.PROXY; }, "proxy.example:3128", ""},
+      {"GIZMOD=D:\\giz\\", [](const ProgramConfig& c) { return c.GIZMOD; }, "D:\\giz\\", ""},
+      {"MARCSUB=31", [](const ProgramConfig& c) { return c.MARCSUB; }, "\x1F", "\x1F"},
+      {"MARCFIELD=35", [](const ProgramConfig& c) { return c.MARCFIELD; }, "#", "\x1E"},
+      {"MARCEND=36", [](const ProgramConfig& c) { return c.MARCEND; }, "$", "\x1D"},
+      {"8=$", [](const ProgramConfig& c) { return c.delimiterKey; }, "$", "%"},
+      // The help pages are appended directly, so the folder gets its separator.
+      {"HELP=\\help\\%lang%\\%LANG%\\", [](const ProgramConfig& c) { return c.HELP; }, "C:\\help\\fr\\fr\\",
+       "C:\\quorvel\\"},
+      {"UPDATE=1", [num](const ProgramConfig& c) { return num(c.UPDATE); }, "1", "0"},
+      {"DB=books", [](const ProgramConfig& c) { return c.DB; }, "books", ""},
+      {"PERFIL=ab", [](const ProgramConfig& c) { return c.PERFIL; }, "ab", "21"},
+      {"1001=C:\\cat\\par\\books.par", [](const ProgramConfig& c) { return c.recent[0]; }, "C:\\cat\\par\\books.par", ""},
+      {"1003=C:\\cat\\par\\codes.par", [](const ProgramConfig& c) { return c.recent[2]; }, "C:\\cat\\par\\codes.par", ""},
+  };
+}
+
+}  // namespace
+
 TEST(ReadConfiguration, ProgramFolderAndDefaultsOfAMinimalFile) {
   Installation inst;
   testkit::ScriptedPrompts prompts;
@@ -42,24 +78,11 @@ TEST(ReadConfiguration, ProgramFolderAndDefaultsOfAMinimalFile) {
   EXPECT_EQ(c.DATA, "C:\\cat\\par\\");
   EXPECT_EQ(c.MENU, "C:\\cat\\menu\\");
   EXPECT_EQ(c.MSG, "C:\\cat\\msg\\");
-  EXPECT_EQ(c.LANG, "en");
-  EXPECT_EQ(c.INTERVALZ, "0");
-  EXPECT_EQ(c.SERVERZ, "");
-  EXPECT_EQ(c.PROXY, "");
-  EXPECT_EQ(c.GIZMOD, "");
-  EXPECT_EQ(c.MARCSUB, "\x1F");
-  EXPECT_EQ(c.MARCFIELD, "\x1E");
-  EXPECT_EQ(c.MARCEND, "\x1D");
-  EXPECT_EQ(c.delimiterKey, "%");
-  // The help pages are appended directly, so the folder gets its separator.
-  EXPECT_EQ(c.HELP, "C:\\quorvel\\");
-  EXPECT_EQ(c.UPDATE, 0);
-  EXPECT_EQ(c.DB, "");
+  for (const KeyCase& k : KeyCases()) EXPECT_EQ(k.value(c), k.byDefault) << k.line;
   EXPECT_EQ(c.changeLogFile, "log.txt");
   EXPECT_EQ(c.codePageToWindows, "");
   EXPECT_EQ(c.codePageToDatabase, "");
   EXPECT_EQ(c.startupPrompt, "");
-  EXPECT_EQ(c.PERFIL, "21");
   for (const auto& slot : c.recent) EXPECT_EQ(slot, "");
   EXPECT_TRUE(r.startup.file.empty());
 }
@@ -67,30 +90,13 @@ TEST(ReadConfiguration, ProgramFolderAndDefaultsOfAMinimalFile) {
 TEST(ReadConfiguration, EveryKeyWithItsRules) {
   Installation inst;
   testkit::ScriptedPrompts prompts;
-  inst.Cip(kMandatory +
-           Installation::Lines({"LANG=fr", "INTERVALZ=45", "SERVERZ=\\cat\\z\\", "PROXY=proxy.example:3128",
-                                "GIZMOD=D:\\giz\\", "MARCSUB=31", "MARCFIELD=35", "MARCEND=36", "8=$",
-                                "HELP=\\help\\%lang%\\%LANG%\\", "UPDATE=1", "DB=books", "PERFIL=ab",
-                                "1001=C:\\cat\\par\\books.par", "1003=C:\\cat\\par\\codes.par"}));
+  std::string lines;
+  for (const KeyCase& k : KeyCases()) lines += std::string(k.line) + "\r\n";
+  inst.Cip(kMandatory + lines);
   Read r = ReadNow();
   ASSERT_TRUE(r.ok);
-  const ProgramConfig& c = r.config;
-  EXPECT_EQ(c.LANG, "fr");
-  EXPECT_EQ(c.INTERVALZ, "45");
-  EXPECT_EQ(c.SERVERZ, "C:\\cat\\z\\");
-  EXPECT_EQ(c.PROXY, "proxy.example:3128");
-  EXPECT_EQ(c.GIZMOD, "D:\\giz\\");
-  EXPECT_EQ(c.MARCSUB, "\x1F");
-  EXPECT_EQ(c.MARCFIELD, "#");
-  EXPECT_EQ(c.MARCEND, "$");
-  EXPECT_EQ(c.delimiterKey, "$");
-  EXPECT_EQ(c.HELP, "C:\\help\\fr\\fr\\");
-  EXPECT_EQ(c.UPDATE, 1);
-  EXPECT_EQ(c.DB, "books");
-  EXPECT_EQ(c.PERFIL, "ab");
-  EXPECT_EQ(c.recent[0], "C:\\cat\\par\\books.par");
-  EXPECT_EQ(c.recent[1], "");
-  EXPECT_EQ(c.recent[2], "C:\\cat\\par\\codes.par");
+  for (const KeyCase& k : KeyCases()) EXPECT_EQ(k.value(r.config), k.given) << k.line;
+  EXPECT_EQ(r.config.recent[1], "");
 }
 
 TEST(ReadConfiguration, CommentFirstLineAndDataOnTheFirstLine) {
