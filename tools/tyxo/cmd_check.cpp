@@ -15,6 +15,7 @@ int Run(const std::vector<std::string>& args) {
   const std::string db = DatabasePath(a.positional[0]);
   const tyxo::CheckReport report = tyxo::CheckDatabase(db, a.Has("--repair"));
   for (const auto& note : report.notes) std::printf("note: %s\n", note.c_str());
+  for (const auto& change : report.repairs) std::printf("repaired: %s\n", change.c_str());
   for (const auto& error : report.errors) std::fprintf(stderr, "tyxo: error: %s\n", error.c_str());
   if (report.repaired) std::printf("%s: repaired\n", db.c_str());
   if (!report.Ok()) {
