@@ -93,7 +93,8 @@ int TyxoRunFormat(int space, char* buffer, int size);
 using TyxoSearchHeader = std::array<int, 147>;
 // Evaluates a search expression on the inverted file and keeps its hits, the distinct MFNs
 // below the next MFN in ascending order: the hit count, or a negative status with no hits (a
-// syntax error, an empty expression, no inverted file). The previous hits are always replaced.
+// syntax error, an empty expression, no inverted file, an incomplete one, a search whose prefix
+// terms expand too far). The previous hits are always replaced.
 int TyxoSearch(int space, std::string_view expression, TyxoSearchHeader& header);
 // Hits first..last (1-based, cut to the result) of the last search: how many were copied.
 int TyxoGetHitMfns(int space, int first, int last, std::vector<int>& mfns);
@@ -126,8 +127,10 @@ int TyxoIndexRecord(int space, int mfn);
 // (every record counts as changed after the index definition or the character tables changed).
 int TyxoUpdateIndexRange(int space, int from, int to);
 // A range from 1 to at least the last MFN rebuilds the inverted file from the master file
-// (creating it when it is absent), holding the database's exclusive lock meanwhile; a smaller
-// range re-indexes those records whatever their content.
+// (creating it when it is absent, from nothing when it is damaged), one rebuild at a time and
+// shown in word 8 of the control record meanwhile. Writers of records go on: records added
+// during the rebuild are indexed right after it. A smaller range re-indexes those records
+// whatever their content.
 int TyxoReindexRange(int space, int from, int to);
 // Steps of a rebuild that need no work here: 0.
 int TyxoReindexStepA(int space);

@@ -61,8 +61,9 @@ class SpaceIndex {
   // Index updates from the records of `source` (see index_updates.h, full_reindex.h).
   int IndexRecord(RecordSource& source, int mfn);
   int UpdateIndexRange(RecordSource& source, int from, int to);
-  // A range covering every record rebuilds the whole file (creating it when it is absent);
-  // a smaller range re-indexes those records whatever their hashes say.
+  // A range covering every record rebuilds the whole file (creating it when it is absent, and
+  // from nothing when it is damaged), then indexes the records added meanwhile; a smaller range
+  // re-indexes those records whatever their hashes say.
   int ReindexRange(RecordSource& source, int from, int to);
 
   // The diagnostic of the last failure.
@@ -70,6 +71,7 @@ class SpaceIndex {
 
  private:
   int Fail(int status, std::string message);
+  int ResetInvertedFile();
   int NeedFile();
   int NeedDefinition();
   template <typename Fn>
