@@ -48,7 +48,7 @@ int SpaceIndex::SetFst(const std::string& fstPath) {
   std::string text;
   if (fstPath.empty() || !platform::FileExists(fstPath)) return kOk;
   hasFst_ = true;
-  if (!platform::ReadFile(fstPath, text)) {
+  if (!platform::ReadRegularFile(fstPath, text)) {
     fstStatus_ = kCannotOpen;
     fstError_ = "the index definition " + fstPath + " cannot be read";
     return Fail(fstStatus_, fstError_);
@@ -75,7 +75,7 @@ int SpaceIndex::SetIndexAux(const std::string& stwPath) {
   stopWords_.clear();
   std::string text;
   if (stwPath.empty() || !platform::FileExists(stwPath)) return kOk;
-  if (!platform::ReadFile(stwPath, text)) return Fail(kCannotOpen, "the stop words " + stwPath + " cannot be read");
+  if (!platform::ReadRegularFile(stwPath, text)) return Fail(kCannotOpen, "the stop words " + stwPath + " cannot be read");
   stopWords_ = ParseStopWords(text);
   return kOk;
 }
@@ -181,6 +181,18 @@ int SpaceIndex::UpdateIndexRange(RecordSource& source, int from, int to) {
   std::string error;
   int rc = UpdateRecordRange(db_, source, extractor, from, to, false, error);
   return rc < 0 ? Fail(rc, error) : rc;
+}
+
+int SpaceIndex::Check(RecordSource& source, const OlderVersions& older, IndexCheckReport& report) {
+  if (int rc = NeedFile(); rc != kOk) return rc;
+  const bool definition = hasFst_ && fstStatus_ >= 0 && formats_;
+  if (!definition) {
+    CheckInvertedFile(db_, source, nullptr, older, report);
+  } else {
+    TermExtractor extractor(fst_, *formats_, stopWords_, CurrentCharTables());
+    CheckInvertedFile(db_, source, &extractor, older, report);
+  }
+  return kOk;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "engine/index/dictionary_cursor.h"
 #include "engine/index/fst.h"
+#include "engine/index/index_check.h"
 #include "engine/index/index_db.h"
 #include "engine/index/index_formats.h"
 #include "engine/index/posting_codec.h"
@@ -65,6 +66,9 @@ class SpaceIndex {
   // from nothing when it is damaged), then indexes the records added meanwhile; a smaller range
   // re-indexes those records whatever their hashes say.
   int ReindexRange(RecordSource& source, int from, int to);
+
+  // Checks the open inverted file against the records of `source` (index_check.h).
+  int Check(RecordSource& source, const OlderVersions& older, IndexCheckReport& report);
 
   // The diagnostic of the last failure.
   const std::string& LastError() const { return lastError_; }
