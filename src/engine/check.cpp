@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -106,12 +107,14 @@ void Verify(const FilePaths& paths, int mst, const Scan& scan, const Entries& x,
     if (x.header.CoversHandedOut() && mfn > covered) break;
     CheckEntry(mst, xrf, scan, mfn, x.entries[mfn - 1], report);
   }
-  // Entries past the next MFN, with the next MFN as it is now (MFNs handed out during the check
-  // are written meanwhile).
+  // Entries past the next MFN. MFNs are handed out before their entries are written, so the
+  // next MFN read after the entries lies past every entry written meanwhile.
+  const auto beyond = checking::EntriesFrom(xrf, next);
   layout::MstHeader now;
   const std::uint32_t nextNow = checking::ReadMstHeader(mst, now) ? std::max(now.nextMfn, next) : next;
-  if (const auto beyond = checking::CountEntriesFrom(xrf, nextNow); beyond > 0)
-    report.errors.push_back(std::to_string(beyond) + " cross-reference entries lie past the next MFN " +
+  const auto stray = std::count_if(beyond.begin(), beyond.end(), [&](std::uint32_t m) { return m >= nextNow; });
+  if (stray > 0)
+    report.errors.push_back(std::to_string(stray) + " cross-reference entries lie past the next MFN " +
                             std::to_string(nextNow));
   close(xrf);
   std::uint32_t pastNext = 0;

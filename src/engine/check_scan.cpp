@@ -116,16 +116,17 @@ std::vector<layout::XrfEntry> ReadEntries(int fd, std::uint64_t count) {
   return out;
 }
 
-std::uint64_t CountEntriesFrom(int fd, std::uint64_t from) {
+std::vector<std::uint32_t> EntriesFrom(int fd, std::uint64_t from) {
   FileReader in(fd);
-  std::uint64_t n = 0;
+  std::vector<std::uint32_t> out;
   for (std::uint64_t off = layout::XrfSizeFor(from - 1); off + layout::kEntrySize <= in.Size(); off += layout::kEntrySize) {
     const auto* p = in.At(off, layout::kEntrySize);
     if (!p) break;
     const auto e = layout::DecodeEntry(p);
-    if (e.offset != 0 || e.length != 0 || e.previous != 0) ++n;
+    if (e.offset != 0 || e.length != 0 || e.previous != 0)
+      out.push_back(static_cast<std::uint32_t>((off - kHeaderSize) / layout::kEntrySize + 1));
   }
-  return n;
+  return out;
 }
 
 layout::XrfEntry ReadOneEntry(int fd, std::uint32_t mfn) {

@@ -57,8 +57,8 @@ bool ReadXrfHeader(int fd, layout::XrfHeader& out);
 
 // Entries of B.xrf for MFNs 1..count (zero past the end of the file).
 std::vector<layout::XrfEntry> ReadEntries(int fd, std::uint64_t count);
-// Non-zero entries from MFN `from` on.
-std::uint64_t CountEntriesFrom(int fd, std::uint64_t from);
+// The MFNs from `from` on whose entries are not zero.
+std::vector<std::uint32_t> EntriesFrom(int fd, std::uint64_t from);
 // One entry, read again.
 layout::XrfEntry ReadOneEntry(int fd, std::uint32_t mfn);
 // True when the version at offset is intact, of this length and of this MFN (read afresh).

@@ -137,10 +137,11 @@ class WriteGate {
   int rc_;
 };
 
-int WriteLocked(Space& space, const Space::Binding& b, Record& r, bool& lockForWrite) {
+// The MFN of the write, with its record lock, and the next MFN raised past it. Outside the write
+// gate: a repair holds the exclusive lock while it waits for the gate.
+int PrepareWrite(Space& space, const Space::Binding& b, Record& r, bool& lockForWrite) {
   layout::MstHeader h;
-  layout::XrfHeader xh;
-  int rc = b.master->ReadHeader(h, space.message, &xh);
+  int rc = b.master->ReadMstHeader(h, space.message);
   if (rc != kOk) return rc;
   int mfn = r.mfn;
   if (mfn == 0) {
@@ -149,28 +150,43 @@ int WriteLocked(Space& space, const Space::Binding& b, Record& r, bool& lockForW
     r.mfn = mfn;  // a retry after a failure keeps this MFN
     lockForWrite = true;
     Step(WriteStep::kMfnHandedOut);
-  } else {
-    if (!b.locks->Holds(mfn)) {
-      rc = b.locks->TryLock(mfn);
-      if (rc != kOk) {
-        space.message = rc == kLocked ? "MFN " + std::to_string(mfn) + " is locked by another space"
-                                      : "cannot lock records of " + b.master->Paths().xrf;
-        return rc;
-      }
-      lockForWrite = true;
-    }
-    if (static_cast<std::uint32_t>(mfn) >= h.nextMfn) {
-      rc = RaiseNextMfn(space, b, static_cast<std::uint32_t>(mfn) + 1);
-      if (rc != kOk) return rc;
-      Step(WriteStep::kMfnHandedOut);
-    }
+    return kOk;
   }
+  if (!b.locks->Holds(mfn)) {
+    rc = b.locks->TryLock(mfn);
+    if (rc != kOk) {
+      space.message = rc == kLocked ? "MFN " + std::to_string(mfn) + " is locked by another space"
+                                    : "cannot lock records of " + b.master->Paths().xrf;
+      return rc;
+    }
+    lockForWrite = true;
+  }
+  if (static_cast<std::uint32_t>(mfn) >= h.nextMfn) {
+    rc = RaiseNextMfn(space, b, static_cast<std::uint32_t>(mfn) + 1);
+    if (rc != kOk) return rc;
+    Step(WriteStep::kMfnHandedOut);
+  }
+  return kOk;
+}
 
+// The new version and its entry, under the write gate.
+int StoreVersion(Space& space, const Space::Binding& b, const Record& r) {
+  const WriteGate gate(*b.locks);
+  if (gate.Status() != kOk) {
+    space.message = gate.Status() == kBusy ? "the database stayed busy (a repair is running)"
+                                           : "cannot lock " + b.master->Paths().xrf;
+    return gate.Status();
+  }
+  layout::MstHeader h;
+  layout::XrfHeader xh;
+  int rc = b.master->ReadHeader(h, space.message, &xh);
+  if (rc != kOk) return rc;
+  const int mfn = r.mfn;
   const bool durable = AppOption() == 0;
   layout::XrfEntry old;
   bool inFile = true;
   rc = b.master->ReadEntry(mfn, old, &inFile);
-  if (rc == kOk && !inFile && xh.CoversHandedOut() && static_cast<std::uint32_t>(mfn) < h.nextMfn) {
+  if (rc == kOk && !inFile && xh.CoversHandedOut()) {
     // The entry was lost with the end of a damaged B.xrf: a write would hide the record's content.
     space.message = "MFN " + std::to_string(mfn) + ": its entry is missing from " + b.master->Paths().xrf +
                     ", which is cut short; 'tyxo check --repair' restores it before it can be written";
@@ -221,14 +237,9 @@ int WriteRecord(Space& space, int slot, bool unlockAll) {
     space.message = "the record is too large to store";
     return kBadArgument;
   }
-  const WriteGate gate(*b.locks);
-  if (gate.Status() != kOk) {
-    space.message = gate.Status() == kBusy ? "the database stayed busy (a repair is running)"
-                                           : "cannot lock " + b.master->Paths().xrf;
-    return gate.Status();
-  }
   bool lockForWrite = false;  // a lock taken only for this write
-  const int rc = WriteLocked(space, b, r, lockForWrite);
+  int rc = PrepareWrite(space, b, r, lockForWrite);
+  if (rc == kOk) rc = StoreVersion(space, b, r);
   if (lockForWrite) b.locks->Unlock(r.mfn);
   if (rc != kOk) return rc;
   if (unlockAll) b.locks->UnlockAll();
