@@ -169,4 +169,17 @@ TEST_F(ReliabilityTest, ATooLargeRecordIsRefusedBeforeAnMfnIsHandedOut) {
   EXPECT_TRUE(tyxo::CheckDatabase(Base(), false).Ok());
 }
 
+TEST_F(ReliabilityTest, FilesNamedWithAtMustBeRegularFiles) {
+  const int s = CreateDb();
+  const std::string fifo = tmp.Path() + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), tmp.Path()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(TyxoCompileFormat(s, "@" + path), tyxo::kFormatFile);
+    EXPECT_LT(TyxoLoadUpperCaseTable(app, "@" + path), 0);
+  }
+  tmp.Write("f.pft", "'from a file'");
+  EXPECT_EQ(TyxoCompileFormat(s, "@" + tmp.Path() + "/f.pft"), 0);
+}
+
 }  // namespace
