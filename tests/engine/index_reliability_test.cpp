@@ -69,12 +69,14 @@ TEST_F(IndexReliability, AnInterruptedFirstReindexLeavesAFileThatSaysItIsIncompl
     const int s = OpenDb();
     Name(s);
     const int n = Search(s, "ODD");
-    if (n < 0) {
+    if (!fs::exists(Base() + ".ix")) {
+      EXPECT_EQ(n, tyxo::kCannotOpen) << "killed before the file was made";
+    } else if (n < 0) {
       // Marked incomplete, or killed before even the empty schema was in.
       EXPECT_EQ(n, tyxo::kCorrupt);
       EXPECT_NE(TyxoLastMessage(s).find("reindex"), std::string::npos) << TyxoLastMessage(s);
       EXPECT_FALSE(Check().errors.empty());
-    } else if (fs::exists(Base() + ".ix")) {
+    } else {
       EXPECT_EQ(n, 1500) << "an index that answers is the whole one: " << TyxoLastMessage(s);
     }
     // The next rebuild completes it.

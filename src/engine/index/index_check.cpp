@@ -20,7 +20,23 @@ struct PairSum {
     sum += Hasher(static_cast<std::uint64_t>(mfn)).Add(term).Digest();
     ++count;
   }
+  void Add(std::string_view term, const Posting& p) {
+    sum += Hasher(static_cast<std::uint64_t>(p.mfn))
+               .Add(term)
+               .Add(static_cast<std::uint64_t>(p.id))
+               .Add(static_cast<std::uint64_t>(p.occ))
+               .Add(static_cast<std::uint64_t>(p.seq))
+               .Digest();
+    ++count;
+  }
   bool operator==(const PairSum&) const = default;
+};
+
+// What the two passes add up: (term, MFN) pairs, and whole postings.
+struct Sums {
+  PairSum pairs;
+  PairSum postings;
+  bool complete = true;  // postings: every record was extracted again
 };
 
 class Findings {
@@ -53,8 +69,9 @@ void QuickCheck(Connection& sql, Findings& found) {
   }
 }
 
-PairSum CheckPostings(Connection& sql, Findings& found, IndexCheckReport& report) {
-  PairSum pairs;
+Sums CheckPostings(Connection& sql, Findings& found, IndexCheckReport& report) {
+  Sums sums;
+  PairSum& pairs = sums.pairs;
   std::string term;
   int lastMfn = 0;
   std::vector<Posting> ps;
@@ -81,17 +98,31 @@ PairSum CheckPostings(Connection& sql, Findings& found, IndexCheckReport& report
                   std::to_string(ps.front().mfn));
     if (ps.front().mfn < 1 || ps.front().mfn <= lastMfn || !std::is_sorted(ps.begin(), ps.end()))
       found.Error("the postings of " + Quoted(term) + " are out of order at MFN " + std::to_string(ps.front().mfn));
-    for (std::size_t i = 0; i < ps.size(); ++i)
+    for (std::size_t i = 0; i < ps.size(); ++i) {
       if (i == 0 || ps[i].mfn != ps[i - 1].mfn) pairs.Add(term, ps[i].mfn);
+      sums.postings.Add(term, ps[i]);
+    }
     lastMfn = ps.back().mfn;
   }
-  return pairs;
+  return sums;
+}
+
+// Adds the postings the definition makes of the record as it was indexed.
+void AddExtracted(const TermExtractor& extractor, Record indexed, int mfn, Sums& sums) {
+  std::vector<TermPosting> postings;
+  indexed.mfn = mfn;
+  if (extractor.Extract(indexed, postings) < 0) {
+    sums.complete = false;
+    return;
+  }
+  for (const TermPosting& tp : postings) sums.postings.Add(tp.term, tp.posting);
 }
 
 // The records table against the term lists and the records as stored.
-PairSum CheckRecords(Connection& sql, IndexDb& db, RecordSource& source, const TermExtractor* extractor,
-                     const OlderVersions& older, Findings& found, IndexCheckReport& report) {
-  PairSum pairs;
+Sums CheckRecords(Connection& sql, IndexDb& db, RecordSource& source, const TermExtractor* extractor,
+                  const OlderVersions& older, Findings& found, IndexCheckReport& report) {
+  Sums sums;
+  PairSum& pairs = sums.pairs;
   const int next = source.NextMfn();
   // Hashes are only compared against the definition the file says it was built with.
   const bool sameBuild = extractor && db.Meta("definition") == std::to_string(extractor->DefinitionHash()) &&
@@ -119,29 +150,40 @@ PairSum CheckRecords(Connection& sql, IndexDb& db, RecordSource& source, const T
     for (const auto& t : terms) pairs.Add(t, mfn);
     countUnindexed(mfn);
     expected = std::max(expected, mfn + 1);
+    sums.complete = sums.complete && sameBuild;
     if (mfn < 1 || mfn >= next) {
       ++pastNext;
+      sums.complete = false;
       continue;
     }
     if (!extractor) continue;
     const int rc = source.Read(mfn, rec);
     if (rc != 0 && rc != kDeleted) {
       found.Error("MFN " + std::to_string(mfn) + " cannot be read to compare it with its index entry");
+      sums.complete = false;
       continue;
     }
     if (RecordHash(rec, extractor->BuildHash()) == hash) {
       if (rc == kDeleted) ++changed;  // deleted since it was indexed
+      if (sameBuild) AddExtracted(*extractor, rec, mfn, sums);
       continue;
     }
     std::vector<Record> versions;
     if (older) older(mfn, versions);
-    const bool known = std::any_of(versions.begin(), versions.end(),
-                                   [&](const Record& v) { return RecordHash(v, extractor->BuildHash()) == hash; });
-    if (known || !sameBuild || (rc == kDeleted && versions.empty()))
+    const auto indexed = std::find_if(versions.begin(), versions.end(),
+                                      [&](const Record& v) { return RecordHash(v, extractor->BuildHash()) == hash; });
+    if (indexed != versions.end() || !sameBuild || (rc == kDeleted && versions.empty())) {
       ++changed;
-    else
+      if (indexed != versions.end() && sameBuild)
+        AddExtracted(*extractor, *indexed, mfn, sums);
+      else
+        sums.complete = false;
+    } else {
       found.Error("MFN " + std::to_string(mfn) + ": its stored hash matches no version of the record");
+      sums.complete = false;
+    }
   }
+  if (!extractor) sums.complete = false;
   countUnindexed(next);
   if (changed > 0)
     report.notes.push_back("the inverted file: " + std::to_string(changed) +
@@ -153,7 +195,7 @@ PairSum CheckRecords(Connection& sql, IndexDb& db, RecordSource& source, const T
     report.notes.push_back("the inverted file: " + std::to_string(pastNext) + " indexed MFNs lie past the next MFN");
   if (extractor && !sameBuild)
     report.notes.push_back("the inverted file was built with another index definition or other character tables");
-  return pairs;
+  return sums;
 }
 
 }  // namespace
@@ -169,11 +211,15 @@ void CheckInvertedFile(IndexDb& db, RecordSource& source, const TermExtractor* e
       found.Error("it is incomplete: a full reindex into it was interrupted; 'tyxo reindex' rebuilds it");
       return;
     }
-    const PairSum fromPostings = CheckPostings(sql, found, report);
-    const PairSum fromRecords = CheckRecords(sql, db, source, extractor, older, found, report);
-    if (!(fromPostings == fromRecords))
-      found.Error("the postings (" + std::to_string(fromPostings.count) + " term and MFN pairs) and the term lists " +
-                  "of the records (" + std::to_string(fromRecords.count) + ") do not agree");
+    const Sums fromPostings = CheckPostings(sql, found, report);
+    const Sums fromRecords = CheckRecords(sql, db, source, extractor, older, found, report);
+    if (!(fromPostings.pairs == fromRecords.pairs))
+      found.Error("the postings (" + std::to_string(fromPostings.pairs.count) + " term and MFN pairs) and the " +
+                  "term lists of the records (" + std::to_string(fromRecords.pairs.count) + ") do not agree");
+    else if (fromRecords.complete && !(fromPostings.postings == fromRecords.postings))
+      found.Error("the postings (" + std::to_string(fromPostings.postings.count) + ") differ from what the index " +
+                  "definition makes of the records as they were indexed (" +
+                  std::to_string(fromRecords.postings.count) + ")");
     t.Commit();
   } catch (const IndexError& e) {
     found.Error(e.what());
