@@ -139,7 +139,9 @@ int TyxoReindexStepB(int space);
 // Records. Reads fill the slot and return 0, kDeleted (content still loaded: an MFN handed out
 // but never written reads as an empty deleted record) or kLocked (locked by another space;
 // content still loaded); other failures (kNoSuchMfn below 1 or from the next MFN on, kCorrupt,
-// kIoError) leave the slot as it was. A plain read of a deleted record answers kDeleted, locked
+// kIoError) leave the slot as it was. kCorrupt also answers a record whose newest version is
+// damaged (never the version before it in its place) and an MFN whose entry a cut-short
+// cross-reference file lost; TyxoLastMessage says which and that 'tyxo check --repair' mends it. A plain read of a deleted record answers kDeleted, locked
 // or not. A locked read takes the record lock (deleted records too) and answers kLocked, without
 // the lock, when another space holds it; re-locking what the space holds succeeds.
 int TyxoReadRecord(int space, int slot, int mfn);

@@ -75,11 +75,15 @@ Sums CheckPostings(Connection& sql, Findings& found, IndexCheckReport& report) {
   std::string term;
   int lastMfn = 0;
   std::vector<Posting> ps;
-  auto s = sql.Prepare("SELECT term, first, count, data FROM postings ORDER BY term, first");
+  auto s = sql.Prepare(
+      "SELECT term, first, count, data, typeof(term) = 'blob' AND typeof(first) = 'integer' AND"
+      " typeof(count) = 'integer' AND typeof(data) = 'blob' FROM postings ORDER BY term, first");
   while (s->Step()) {
     const std::string_view t = s->Blob(0);
     const std::int64_t first = s->Int(1), count = s->Int(2);
     ++report.blocks;
+    // Keys are compared as BLOBs: a term stored as another type is never found.
+    if (s->Int(4) == 0) found.Error("a block of " + Quoted(t) + " holds a value of the wrong type");
     if (t != term) {
       term.assign(t);
       lastMfn = 0;
@@ -136,9 +140,11 @@ Sums CheckRecords(Connection& sql, IndexDb& db, RecordSource& source, const Term
     for (; expected < upTo && expected < next; ++expected)
       if (source.Read(expected, rec) == 0) ++unindexed;
   };
-  auto s = sql.Prepare("SELECT mfn, hash, terms FROM records ORDER BY mfn");
+  auto s = sql.Prepare(
+      "SELECT mfn, hash, terms, typeof(hash) = 'integer' AND typeof(terms) = 'blob' FROM records ORDER BY mfn");
   while (s->Step()) {
     const int mfn = static_cast<int>(s->Int(0));
+    if (s->Int(3) == 0) found.Error("the entry of MFN " + std::to_string(mfn) + " holds a value of the wrong type");
     const auto hash = static_cast<std::uint64_t>(s->Int(1));
     ++report.records;
     terms.clear();
