@@ -57,10 +57,11 @@ int DeleteApplication(int app) {
     s.app = 0;
     spaces.swap(s.spaces);
   }
-  spaces.clear();  // closes what no other thread still holds
   option = 0;
-  MasterFile::FlushAll();
-  return kOk;
+  // Flushed while the spaces still hold the files, so that a failure is heard here.
+  const int flushed = MasterFile::FlushAll();
+  spaces.clear();  // closes what no other thread still holds
+  return flushed;
 }
 
 int CurrentApplication() {
@@ -77,7 +78,8 @@ int SetAppOption(int app, int value) {
   }
   if (value != 0 && value != 1) return kBadArgument;
   option = value;
-  if (value == 0) MasterFile::FlushAll();
+  // The end of a batch: every write since option 1 reaches the disk, or the caller hears of it.
+  if (value == 0) return MasterFile::FlushAll();
   return kOk;
 }
 
@@ -105,9 +107,8 @@ int DeleteSpace(int space) {
   {
     // Wait for an operation another thread may still run on it, then close it.
     std::lock_guard lock(gone->Mutex());
-    gone->SetMasterFile("");
+    return gone->SetMasterFile("");
   }
-  return kOk;
 }
 
 std::shared_ptr<Space> FindSpace(int space) {

@@ -7,289 +7,186 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
-#include <unordered_map>
+#include <memory>
 
-#include "engine/file_format.h"
+#include "engine/check_repair.h"
+#include "engine/check_scan.h"
 #include "engine/master_file.h"
+#include "engine/record_locks.h"
+#include "engine/status.h"
 
 namespace tyxo {
 namespace {
 
-using layout::kHeaderSize;
-
-// Reads a file through a window of bytes, never past its end.
-class FileReader {
- public:
-  explicit FileReader(int fd) : fd_(fd) {
-    struct stat st {};
-    size_ = fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  }
-  std::uint64_t Size() const { return size_; }
-  // n bytes at offset, or nullptr when they are not all in the file.
-  const std::uint8_t* At(std::uint64_t offset, std::size_t n) {
-    if (offset > size_ || n > size_ - offset) return nullptr;
-    if (offset < start_ || offset + n > start_ + buf_.size()) {
-      buf_.resize(std::max<std::size_t>(n, 1 << 20));
-      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf_.size(), size_ - offset));
-      std::size_t got = 0;
-      while (got < want) {
-        const ssize_t r = pread(fd_, buf_.data() + got, want - got, static_cast<off_t>(offset + got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<std::size_t>(r);
-      }
-      buf_.resize(got);
-      start_ = offset;
-      if (got < n) return nullptr;
-    }
-    return buf_.data() + (offset - start_);
-  }
-
- private:
-  int fd_;
-  std::uint64_t size_ = 0;
-  std::uint64_t start_ = 0;
-  std::vector<std::uint8_t> buf_;
-};
-
-struct Version {
-  std::uint32_t mfn = 0;
-  std::uint32_t length = 0;
-  bool deleted = false;
-};
-
-struct Scan {
-  bool headerOk = false;
-  layout::MstHeader header;
-  std::map<std::uint64_t, Version> versions;  // by offset
-  std::unordered_map<std::uint32_t, std::vector<std::uint64_t>> byMfn;  // offsets, ascending
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> damaged;      // [from, to)
-  std::uint32_t maxMfn = 0;
-};
-
-// Reads every version of B.mst in order. A damaged stretch is skipped to the next offset (a
-// offset that holds an intact version.
-Scan ScanMaster(int fd) {
-  Scan s;
-  FileReader in(fd);
-  if (const auto* h = in.At(0, kHeaderSize)) s.headerOk = layout::DecodeMstHeader(h, kHeaderSize, s.header);
-  std::uint64_t off = kHeaderSize;
-  std::uint64_t badFrom = 0;
-  bool inBad = false;
-  while (off < in.Size()) {
-    layout::VersionHeader vh;
-    bool ok = false;
-    if (const auto* p = in.At(off, layout::kVersionFixed)) {
-      if (layout::PeekVersion(p, layout::kVersionFixed, vh) == layout::VersionCheck::kOk) {
-        if (const auto* whole = in.At(off, vh.length))
-          ok = layout::DecodeVersion(whole, vh.length, vh, nullptr) == layout::VersionCheck::kOk;
-      }
-    }
-    if (!ok) {
-      if (!inBad) {
-        inBad = true;
-        badFrom = off;
-      }
-      ++off;
-      continue;
-    }
-    if (inBad) {
-      s.damaged.emplace_back(badFrom, off);
-      inBad = false;
-    }
-    s.versions[off] = Version{vh.mfn, vh.length, vh.deleted};
-    s.byMfn[vh.mfn].push_back(off);
-    s.maxMfn = std::max(s.maxMfn, vh.mfn);
-    off += vh.length;
-  }
-  if (inBad) s.damaged.emplace_back(badFrom, in.Size());
-  return s;
-}
+using checking::Scan;
 
 std::string At(std::uint64_t offset) { return "offset " + std::to_string(offset); }
 
-bool PwriteAll(int fd, const void* data, std::size_t n, std::uint64_t offset) {
-  const auto* p = static_cast<const char*>(data);
-  while (n > 0) {
-    const ssize_t r = pwrite(fd, p, n, static_cast<off_t>(offset));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<std::size_t>(r);
-    offset += static_cast<std::uint64_t>(r);
+// What B.xrf said before B.mst was scanned: entries never point at versions appended after
+// them, so every version they name is in the scan that follows.
+struct Entries {
+  bool headerOk = false;
+  layout::XrfHeader header;
+  std::uint32_t nextMfn = 0;  // of the B.mst header read just before
+  std::uint64_t size = 0;     // of B.xrf
+  std::vector<layout::XrfEntry> entries;
+};
+
+void CheckEntry(int mst, int xrf, const Scan& scan, std::uint32_t mfn, layout::XrfEntry e, CheckReport& report) {
+  const auto found = scan.byMfn.find(mfn);
+  auto intact = [&](const layout::XrfEntry& x) {
+    return scan.IsVersionOf(x.offset, mfn) ? x.length == scan.LengthAt(x.offset)
+                                           : checking::IntactVersionAt(mst, x.offset, x.length, mfn);
+  };
+  if (e.offset != 0 && !intact(e)) {
+    // Read while its MFN was being written: take it again.
+    const auto again = checking::ReadOneEntry(xrf, mfn);
+    if (again.offset != e.offset || again.length != e.length || again.previous != e.previous) e = again;
   }
-  return true;
-}
-
-// Entries of B.xrf as read, for MFNs 1..count (zero past the end of the file).
-std::vector<layout::XrfEntry> ReadEntries(int fd, std::uint64_t count, std::uint64_t& beyond) {
-  FileReader in(fd);
-  std::vector<layout::XrfEntry> out(count);
-  for (std::uint64_t i = 0; i < count; ++i)
-    if (const auto* p = in.At(kHeaderSize + i * layout::kEntrySize, layout::kEntrySize)) out[i] = layout::DecodeEntry(p);
-  // Non-zero entries past the next MFN.
-  beyond = 0;
-  for (std::uint64_t off = kHeaderSize + count * layout::kEntrySize; off + layout::kEntrySize <= in.Size();
-       off += layout::kEntrySize) {
-    const auto* p = in.At(off, layout::kEntrySize);
-    if (p && layout::DecodeEntry(p).offset != 0) ++beyond;
-  }
-  return out;
-}
-
-bool IsVersionOf(const Scan& s, std::uint64_t offset, std::uint32_t mfn) {
-  const auto it = s.versions.find(offset);
-  return it != s.versions.end() && it->second.mfn == mfn;
-}
-
-std::uint32_t LengthAt(const Scan& s, std::uint64_t offset) {
-  const auto it = s.versions.find(offset);
-  return it == s.versions.end() ? 0 : it->second.length;
-}
-
-int Repair(const FilePaths& paths, int mst, const Scan& scan, CheckReport& report) {
-  layout::MstHeader header = scan.header;
-  bool headerChanged = false;
-  if (!scan.headerOk) {
-    header = layout::MstHeader{};
-    // Keep the id of an intact cross-reference file, so that the pair still matches.
-    const int x = open(paths.xrf.c_str(), O_RDONLY | O_CLOEXEC);
-    layout::XrfHeader xh;
-    std::uint8_t b[kHeaderSize];
-    if (x >= 0 && pread(x, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b) && layout::DecodeXrfHeader(b, sizeof b, xh)) {
-      header.id = xh.id;
-    } else {
-      header.id = layout::NewDatabaseId();
+  const std::string which = "MFN " + std::to_string(mfn);
+  if (e.offset == 0) {
+    if (e.length != 0 || e.previous != 0) {
+      report.errors.push_back(which + ": its entry is damaged");
+      return;
     }
-    if (x >= 0) close(x);
-    headerChanged = true;
+    ++report.neverWritten;
+    if (found != scan.byMfn.end())
+      report.notes.push_back(which + ": a version at " + At(found->second.back()) +
+                             " was written but never referenced (an interrupted write)");
+    return;
   }
-  if (header.nextMfn <= scan.maxMfn) {
-    header.nextMfn = scan.maxMfn + 1;
-    headerChanged = true;
+  if (!intact(e)) {
+    report.errors.push_back(which + ": its entry points at " + At(e.offset) + ", which holds no intact version of it" +
+                            (scan.IsVersionOf(e.previous, mfn) ? " (the version before it is intact)" : ""));
+    return;
   }
-  // The entries to keep, from an intact cross-reference file of the same database.
-  std::vector<layout::XrfEntry> kept;
-  const int x = open(paths.xrf.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (x < 0) {
-    report.errors.push_back("cannot write " + paths.xrf + ": " + std::strerror(errno));
-    return -1;
+  if (e.previous != 0 && !scan.IsVersionOf(e.previous, mfn))
+    report.errors.push_back(which + ": its previous version at " + At(e.previous) + " is damaged");
+  const auto v = scan.versions.find(e.offset);
+  const bool deleted = v != scan.versions.end() ? v->second.deleted : false;
+  if (deleted) {
+    ++report.deleted;
+  } else {
+    ++report.active;
   }
-  {
-    std::uint8_t b[kHeaderSize];
-    layout::XrfHeader xh;
-    if (pread(x, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b) && layout::DecodeXrfHeader(b, sizeof b, xh) &&
-        xh.id == header.id) {
-      std::uint64_t beyond = 0;
-      kept = ReadEntries(x, header.nextMfn - 1, beyond);
-    }
-  }
-  std::vector<layout::XrfEntry> entries(header.nextMfn - 1);
-  for (std::uint32_t mfn = 1; mfn < header.nextMfn; ++mfn) {
-    auto& e = entries[mfn - 1];
-    const auto found = scan.byMfn.find(mfn);
-    if (mfn <= kept.size()) {
-      const auto& k = kept[mfn - 1];
-      if (k.offset != 0 && IsVersionOf(scan, k.offset, mfn) && k.length == LengthAt(scan, k.offset)) {
-        e.offset = k.offset;
-        e.length = k.length;
-        e.previous = IsVersionOf(scan, k.previous, mfn) ? k.previous : 0;
-        continue;
-      }
-      if (k.offset == 0 && found == scan.byMfn.end()) continue;
-    }
-    if (found == scan.byMfn.end()) continue;
-    const auto& offsets = found->second;
-    e.offset = offsets.back();
-    e.length = LengthAt(scan, e.offset);
-    e.previous = offsets.size() > 1 ? offsets[offsets.size() - 2] : 0;
-  }
-  std::vector<std::uint8_t> bytes(kHeaderSize + entries.size() * layout::kEntrySize);
-  const auto h = layout::EncodeXrfHeader(layout::XrfHeader{header.id});
-  std::memcpy(bytes.data(), h.data(), h.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto b = layout::EncodeEntry(entries[i]);
-    std::memcpy(bytes.data() + kHeaderSize + i * layout::kEntrySize, b.data(), b.size());
-  }
-  bool ok = ftruncate(x, kHeaderSize) == 0 && PwriteAll(x, bytes.data(), bytes.size(), 0) && fdatasync(x) == 0;
-  close(x);
-  if (ok && headerChanged) {
-    const auto hb = layout::EncodeMstHeader(header);
-    ok = PwriteAll(mst, hb.data(), hb.size(), 0) && fdatasync(mst) == 0;
-  }
-  if (!ok) {
-    report.errors.push_back("the repair could not write the files");
-    return -1;
-  }
-  report.repaired = true;
-  return 0;
+  if (found != scan.byMfn.end() && found->second.back() > e.offset && v != scan.versions.end())
+    report.notes.push_back(which + ": a later version at " + At(found->second.back()) +
+                           " was written but never referenced (an interrupted write)");
 }
 
-void Verify(const FilePaths& paths, const Scan& scan, CheckReport& report) {
-  if (!scan.headerOk) {
+// `sizeBefore`: the size of B.mst before its header was read. Versions from there on were written
+// during the check, and say nothing of the database as it was.
+void Verify(const FilePaths& paths, int mst, const Scan& scan, const Entries& x, std::uint64_t sizeBefore,
+            CheckReport& report) {
+  if (!scan.headerOk || x.nextMfn == 0) {
     report.errors.push_back(paths.mst + " has a damaged header at offset 0");
     return;
   }
-  const std::uint32_t next = scan.header.nextMfn;
+  const std::uint32_t next = x.nextMfn;
   report.nextMfn = static_cast<int>(next);
-  report.versions = static_cast<long long>(scan.versions.size());
-
-  const int x = open(paths.xrf.c_str(), O_RDONLY | O_CLOEXEC);
-  if (x < 0) {
+  const int xrf = open(paths.xrf.c_str(), O_RDONLY | O_CLOEXEC);
+  if (xrf < 0) {
     report.errors.push_back("the cross-reference file " + paths.xrf + " is missing; 'tyxo check --repair' rebuilds it");
     return;
   }
-  std::uint8_t b[kHeaderSize];
-  layout::XrfHeader xh;
-  const bool xrfOk = pread(x, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b) && layout::DecodeXrfHeader(b, sizeof b, xh);
-  if (!xrfOk || xh.id != scan.header.id) {
-    close(x);
-    report.errors.push_back(paths.xrf + (xrfOk ? " belongs to another database" : " has a damaged header") +
+  if (!x.headerOk || x.header.id != scan.header.id) {
+    close(xrf);
+    report.errors.push_back(paths.xrf + (x.headerOk ? " belongs to another database" : " has a damaged header") +
                             "; 'tyxo check --repair' rebuilds it");
     return;
   }
-  std::uint64_t beyond = 0;
-  const auto entries = ReadEntries(x, next - 1, beyond);
-  close(x);
-  if (beyond > 0)
-    report.errors.push_back(std::to_string(beyond) + " cross-reference entries lie past the next MFN " + std::to_string(next));
-
-  std::map<std::uint64_t, bool> referenced;
+  for (const auto& [offset, v] : scan.versions)
+    if (offset < sizeBefore) ++report.versions;
+  const std::uint64_t covered =
+      x.size < layout::kHeaderSize ? 0 : (x.size - layout::kHeaderSize) / layout::kEntrySize;
+  if (x.header.CoversHandedOut() && covered < next - 1)
+    report.errors.push_back(paths.xrf + " is cut short: it holds the entries of MFN 1 to " + std::to_string(covered) +
+                            ", the next MFN is " + std::to_string(next) +
+                            "; 'tyxo check --repair' restores the others from the master file");
   for (std::uint32_t mfn = 1; mfn < next; ++mfn) {
-    const auto& e = entries[mfn - 1];
-    const auto found = scan.byMfn.find(mfn);
-    if (e.offset == 0) {
-      ++report.neverWritten;
-      if (found != scan.byMfn.end())
-        report.notes.push_back("MFN " + std::to_string(mfn) + ": a version at " + At(found->second.back()) +
-                               " was written but never referenced (an interrupted write)");
-      continue;
-    }
-    if (!IsVersionOf(scan, e.offset, mfn) || e.length != LengthAt(scan, e.offset)) {
-      report.errors.push_back("MFN " + std::to_string(mfn) + ": its entry points at " + At(e.offset) +
-                              ", which holds no intact version of it");
-      continue;
-    }
-    referenced[e.offset] = true;
-    if (e.previous != 0 && !IsVersionOf(scan, e.previous, mfn))
-      report.errors.push_back("MFN " + std::to_string(mfn) + ": its previous version at " + At(e.previous) + " is damaged");
-    if (scan.versions.at(e.offset).deleted) {
-      ++report.deleted;
-    } else {
-      ++report.active;
-    }
-    if (found->second.back() > e.offset)
-      report.notes.push_back("MFN " + std::to_string(mfn) + ": a later version at " + At(found->second.back()) +
-                             " was written but never referenced (an interrupted write)");
+    if (x.header.CoversHandedOut() && mfn > covered) break;
+    CheckEntry(mst, xrf, scan, mfn, x.entries[mfn - 1], report);
   }
-  if (scan.maxMfn >= next)
-    report.errors.push_back("a version of MFN " + std::to_string(scan.maxMfn) + " lies past the next MFN " +
+  // Entries past the next MFN. MFNs are handed out before their entries are written, so the
+  // next MFN read after the entries lies past every entry written meanwhile.
+  const auto beyond = checking::EntriesFrom(xrf, next);
+  layout::MstHeader now;
+  const std::uint32_t nextNow = checking::ReadMstHeader(mst, now) ? std::max(now.nextMfn, next) : next;
+  const auto stray = std::count_if(beyond.begin(), beyond.end(), [&](std::uint32_t m) { return m >= nextNow; });
+  if (stray > 0)
+    report.errors.push_back(std::to_string(stray) + " cross-reference entries lie past the next MFN " +
+                            std::to_string(nextNow));
+  close(xrf);
+  std::uint32_t pastNext = 0;
+  for (const auto& [offset, v] : scan.versions)
+    if (offset < sizeBefore && v.mfn >= next) pastNext = std::max(pastNext, v.mfn);
+  if (pastNext != 0)
+    report.errors.push_back("a version of MFN " + std::to_string(pastNext) + " lies past the next MFN " +
                             std::to_string(next));
   for (const auto& [from, to] : scan.damaged)
-    report.notes.push_back(std::to_string(to - from) + " bytes at " + At(from) +
-                           " hold no intact version and are not referenced (an interrupted write)");
+    if (from < sizeBefore)
+      report.notes.push_back(std::to_string(to - from) + " bytes at " + At(from) +
+                             " hold no intact version and are not referenced (an interrupted write)");
 }
+
+Entries ReadXrf(const FilePaths& paths, int mst) {
+  Entries x;
+  layout::MstHeader h;
+  if (!checking::ReadMstHeader(mst, h)) return x;
+  x.nextMfn = h.nextMfn;
+  const int xrf = open(paths.xrf.c_str(), O_RDONLY | O_CLOEXEC);
+  if (xrf < 0) return x;
+  x.headerOk = checking::ReadXrfHeader(xrf, x.header);
+  struct stat st {};
+  x.size = fstat(xrf, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  if (x.headerOk) x.entries = checking::ReadEntries(xrf, x.nextMfn - 1);
+  close(xrf);
+  return x;
+}
+
+std::uint64_t SizeOf(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+// The locks of a check (the write gate, shared) or of a repair (the exclusive lock, then the
+// write gate exclusively), released when it goes.
+class CheckLocks {
+ public:
+  CheckLocks(const FilePaths& paths, bool repair, CheckReport& report) : locks_(paths.xrf) {
+    if (repair) {
+      // A repair may be the one to create B.xrf.
+      const int fd = open(paths.xrf.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (fd >= 0) close(fd);
+    }
+    int rc = repair ? locks_.LockDatabaseByte(kLockBase, false, kCheckLockWaitMillis) : kOk;
+    if (rc == kOk) {
+      exclusive_ = repair;
+      rc = locks_.LockDatabaseByte(kWriteGateByte, !repair, kCheckLockWaitMillis);
+      gate_ = rc == kOk;
+    }
+    if (rc == kBusy) {
+      report.errors.push_back(repair ? "the database stayed busy: a repair needs every writer to pause"
+                                     : "the database stayed busy: a repair is running");
+      ok_ = false;
+    } else if (rc != kOk && repair) {
+      report.errors.push_back("cannot lock " + paths.xrf + ": " + std::strerror(errno));
+      ok_ = false;
+    }
+    // A check of files it may not lock (read-only ones) goes on without.
+  }
+  ~CheckLocks() {
+    if (gate_) locks_.UnlockDatabaseByte(kWriteGateByte);
+    if (exclusive_) locks_.UnlockDatabaseByte(kLockBase);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  LockSet locks_;
+  bool ok_ = true;
+  bool exclusive_ = false;
+  bool gate_ = false;
+};
 
 }  // namespace
 
@@ -309,16 +206,22 @@ CheckReport CheckDatabase(std::string_view path, bool repair) {
     if (mst >= 0) close(mst);
     return report;
   }
-  Scan scan = ScanMaster(mst);
-  if (repair) {
-    if (Repair(paths, mst, scan, report) != 0) {
-      close(mst);
-      return report;
+  {
+    CheckLocks locks(paths, repair, report);
+    if (locks.Ok()) {
+      if (repair) {
+        const Scan scan = checking::ScanMaster(mst);
+        checking::Repair(paths, mst, scan, report);
+      }
+      if (report.Ok()) {
+        const std::uint64_t sizeBefore = SizeOf(mst);
+        const Entries x = ReadXrf(paths, mst);
+        const Scan scan = checking::ScanMaster(mst);
+        Verify(paths, mst, scan, x, sizeBefore, report);
+      }
     }
-    scan = ScanMaster(mst);
   }
   close(mst);
-  Verify(paths, scan, report);
   return report;
 }
 

@@ -30,24 +30,26 @@ std::uint64_t Get64(const std::uint8_t* p) {
 }
 
 std::array<std::uint8_t, kHeaderSize> EncodeHeader(const char* magic, const DatabaseId& id,
-                                                   std::uint32_t nextMfn) {
+                                                   std::uint32_t nextMfn, std::uint32_t flags) {
   std::array<std::uint8_t, kHeaderSize> b{};
   std::memcpy(b.data(), magic, 8);
   Put32(&b[8], kLayoutVersion);
   Put32(&b[12], kHeaderSize);
   std::memcpy(&b[16], id.data(), id.size());
   Put32(&b[32], nextMfn);
+  Put32(&b[36], flags);
   Put32(&b[60], Crc32(b.data(), 60));
   return b;
 }
 
 bool DecodeHeader(const char* magic, const std::uint8_t* p, std::size_t n, DatabaseId& id,
-                  std::uint32_t& nextMfn) {
+                  std::uint32_t& nextMfn, std::uint32_t& flags) {
   if (n < kHeaderSize || std::memcmp(p, magic, 8) != 0) return false;
   if (Get32(p + 60) != Crc32(p, 60)) return false;
   if (Get32(p + 8) != kLayoutVersion || Get32(p + 12) != kHeaderSize) return false;
   std::memcpy(id.data(), p + 16, id.size());
   nextMfn = Get32(p + 32);
+  flags = Get32(p + 36);
   return true;
 }
 
@@ -125,17 +127,19 @@ DatabaseId NewDatabaseId() {
 }
 
 std::array<std::uint8_t, kHeaderSize> EncodeMstHeader(const MstHeader& h) {
-  return EncodeHeader(kMstMagic, h.id, h.nextMfn);
+  return EncodeHeader(kMstMagic, h.id, h.nextMfn, 0);
 }
 std::array<std::uint8_t, kHeaderSize> EncodeXrfHeader(const XrfHeader& h) {
-  return EncodeHeader(kXrfMagic, h.id, 0);
+  return EncodeHeader(kXrfMagic, h.id, 0, h.flags);
 }
 bool DecodeMstHeader(const std::uint8_t* p, std::size_t n, MstHeader& out) {
-  return DecodeHeader(kMstMagic, p, n, out.id, out.nextMfn) && out.nextMfn >= 1 && out.nextMfn <= kMaxMfn + 1;
+  std::uint32_t unused = 0;
+  return DecodeHeader(kMstMagic, p, n, out.id, out.nextMfn, unused) && out.nextMfn >= 1 &&
+         out.nextMfn <= kMaxMfn + 1;
 }
 bool DecodeXrfHeader(const std::uint8_t* p, std::size_t n, XrfHeader& out) {
   std::uint32_t unused = 0;
-  return DecodeHeader(kXrfMagic, p, n, out.id, unused);
+  return DecodeHeader(kXrfMagic, p, n, out.id, unused, out.flags);
 }
 
 std::array<std::uint8_t, kEntrySize> EncodeEntry(const XrfEntry& e) {

@@ -10,9 +10,14 @@
 //            32 n directory entries (u32 tag, u32 length), the field data in record order,
 //            u32 CRC-32C of everything before it.
 // B.xrf: a 64-byte header (magic "TYXOXRF\0", the same layout version, size and database id as
-// B.mst, CRC-32C at 60), then one 16-byte entry per MFN from 1: the offset of the newest version
-// (48 bits; 0: never written), its length (32 bits) and the offset of the version before it
-// (48 bits; 0: none). Entries past the end of the file read as zero.
+// B.mst, 36 u32 flags, CRC-32C at 60), then one 16-byte entry per MFN from 1: the offset of the
+// newest version (48 bits; 0: never written), its length (32 bits) and the offset of the version
+// before it (48 bits; 0: none).
+// Flag bit 0 (kXrfCoversHandedOut): the file is extended over an MFN before the MFN is handed
+// out, so every MFN below the next MFN has its entry in the file and a shorter file is damage.
+// Without it (files of older engines) entries past the end of the file read as zero; the first
+// hand-out or a repair extends such a file and sets the flag. Engines that predate the flag
+// ignore it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +46,16 @@ struct MstHeader {
   std::uint32_t nextMfn = 1;
 };
 
+constexpr std::uint32_t kXrfCoversHandedOut = 1;
+
 struct XrfHeader {
   DatabaseId id{};
+  std::uint32_t flags = 0;
+  bool CoversHandedOut() const { return (flags & kXrfCoversHandedOut) != 0; }
 };
+
+// The size of a B.xrf that holds the entries of MFNs 1..count.
+constexpr std::uint64_t XrfSizeFor(std::uint64_t count) { return kHeaderSize + count * kEntrySize; }
 
 struct XrfEntry {
   std::uint64_t offset = 0;    // newest version, 0: never written

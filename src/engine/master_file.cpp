@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/record_locks.h"
@@ -155,7 +157,7 @@ int ResetXrf(const std::string& path, const layout::DatabaseId& id, bool& create
     message = "cannot create " + path + ": " + std::strerror(errno);
     return kCannotOpen;
   }
-  const auto bytes = layout::EncodeXrfHeader(layout::XrfHeader{id});
+  const auto bytes = layout::EncodeXrfHeader(layout::XrfHeader{id, layout::kXrfCoversHandedOut});
   const bool ok = IsRegular(fd) && ftruncate(fd, kHeaderSize) == 0 &&
                   PwriteAll(fd, bytes.data(), bytes.size(), 0) && fdatasync(fd) == 0;
   close(fd);
@@ -289,16 +291,69 @@ int MasterFile::Create(const FilePaths& paths, std::string& message) {
   return rc;
 }
 
-int MasterFile::ReadHeader(layout::MstHeader& header, std::string& message) const {
-  if (int rc = ReadMstHeader(header, message); rc != kOk) return rc;
-  std::uint8_t b[kHeaderSize];
-  std::size_t got = 0;
-  layout::XrfHeader xh;
-  if (!PreadAll(xrf_, b, kHeaderSize, 0, got)) {
-    message = "cannot read " + paths_.xrf + ": " + std::strerror(errno);
-    return kIoError;
+namespace {
+
+// A shared hold of the database's exclusive lock (kLockBase) through a descriptor of its own,
+// taken to read a header that its writers rewrite under that lock.
+class SharedHeaderLock {
+ public:
+  explicit SharedHeaderLock(const std::string& xrf) : fd_(open(xrf.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMillis);
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockBase;
+    fl.l_len = 1;
+    while (fcntl(fd_, F_OFD_SETLK, &fl) != 0 && (errno == EAGAIN || errno == EACCES || errno == EINTR) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  if (!layout::DecodeXrfHeader(b, got, xh)) {
+  ~SharedHeaderLock() {
+    if (fd_ >= 0) close(fd_);  // releases the hold
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+template <class Decode>
+bool MasterFile::ReadSettledHeader(int fd, Decode&& decode, int& rc) const {
+  std::uint8_t b[kHeaderSize];
+  // A read that overlaps a rewrite of the header may see part of each; the checksum shows it.
+  constexpr int kPausesMicros[] = {0, 0, 20, 100, 500, 2000};
+  rc = kOk;
+  for (int pause : kPausesMicros) {
+    if (pause > 0) std::this_thread::sleep_for(std::chrono::microseconds(pause));
+    std::size_t got = 0;
+    if (!PreadAll(fd, b, kHeaderSize, 0, got)) {
+      rc = kIoError;
+      return false;
+    }
+    if (decode(b, got)) return true;
+  }
+  SharedHeaderLock hold(paths_.xrf);
+  std::size_t got = 0;
+  if (!PreadAll(fd, b, kHeaderSize, 0, got)) {
+    rc = kIoError;
+    return false;
+  }
+  return decode(b, got);
+}
+
+int MasterFile::ReadHeader(layout::MstHeader& header, std::string& message, layout::XrfHeader* xrf) const {
+  if (int rc = ReadMstHeader(header, message); rc != kOk) return rc;
+  layout::XrfHeader xh;
+  int rc = kOk;
+  const bool ok = ReadSettledHeader(
+      xrf_, [&](const std::uint8_t* b, std::size_t n) { return layout::DecodeXrfHeader(b, n, xh); }, rc);
+  if (rc != kOk) {
+    message = "cannot read " + paths_.xrf + ": " + std::strerror(errno);
+    return rc;
+  }
+  if (!ok) {
     message = paths_.xrf + " is not an intact cross-reference file; 'tyxo check --repair' rebuilds it";
     return kCorrupt;
   }
@@ -307,28 +362,31 @@ int MasterFile::ReadHeader(layout::MstHeader& header, std::string& message) cons
               "; 'tyxo check --repair' rebuilds it";
     return kCorrupt;
   }
+  if (xrf) *xrf = xh;
   return kOk;
 }
 
 int MasterFile::ReadMstHeader(layout::MstHeader& header, std::string& message) const {
-  std::uint8_t b[kHeaderSize];
-  std::size_t got = 0;
-  if (!PreadAll(mst_, b, kHeaderSize, 0, got)) {
+  int rc = kOk;
+  const bool ok = ReadSettledHeader(
+      mst_, [&](const std::uint8_t* b, std::size_t n) { return layout::DecodeMstHeader(b, n, header); }, rc);
+  if (rc != kOk) {
     message = "cannot read " + paths_.mst + ": " + std::strerror(errno);
-    return kIoError;
+    return rc;
   }
-  if (!layout::DecodeMstHeader(b, got, header)) {
+  if (!ok) {
     message = paths_.mst + " is not an intact master file (damaged header at offset 0)";
     return kCorrupt;
   }
   return kOk;
 }
 
-int MasterFile::ReadEntry(int mfn, layout::XrfEntry& entry) const {
+int MasterFile::ReadEntry(int mfn, layout::XrfEntry& entry, bool* inFile) const {
   std::uint8_t b[layout::kEntrySize];
   std::size_t got = 0;
   const std::uint64_t at = kHeaderSize + std::uint64_t(mfn - 1) * layout::kEntrySize;
   if (!PreadAll(xrf_, b, sizeof b, at, got)) return kIoError;
+  if (inFile) *inFile = got == sizeof b;
   if (got < sizeof b) std::memset(b + got, 0, sizeof b - got);
   entry = layout::DecodeEntry(b);
   return kOk;
@@ -378,27 +436,49 @@ int MasterFile::ReadVersion(std::uint64_t offset, std::uint32_t length, int mfn,
 
 int MasterFile::ReadRecord(int mfn, Record& out, std::string& message) const {
   layout::MstHeader h;
-  int rc = ReadHeader(h, message);
+  layout::XrfHeader xh;
+  int rc = ReadHeader(h, message, &xh);
   if (rc != kOk) return rc;
   if (mfn < 1 || static_cast<std::uint32_t>(mfn) >= h.nextMfn) return kNoSuchMfn;
+  const std::string which = "MFN " + std::to_string(mfn);
   layout::XrfEntry e;
-  if (ReadEntry(mfn, e) != kOk) {
-    message = "cannot read " + paths_.xrf + ": " + std::strerror(errno);
-    return kIoError;
-  }
-  if (e.offset == 0) {
-    out = Record{mfn, true, {}};
-    return kDeleted;
-  }
-  layout::VersionHeader vh;
   Record r;
-  rc = ReadVersion(e.offset, e.length, mfn, vh, &r, message);
-  if (rc == kCorrupt && e.previous != 0) {
-    std::string older;
-    if (ReadVersion(e.previous, 0, mfn, vh, &r, older) == kOk) {
-      message += "; the version before it was read";
-      rc = kOk;
+  // An entry read while its MFN is written may be torn: a damaged version is read again when
+  // the entry has changed meanwhile.
+  for (int attempt = 0;; ++attempt) {
+    bool inFile = false;
+    if (ReadEntry(mfn, e, &inFile) != kOk) {
+      message = "cannot read " + paths_.xrf + ": " + std::strerror(errno);
+      return kIoError;
     }
+    if (!inFile && xh.CoversHandedOut()) {
+      message = which + ": its entry is missing from " + paths_.xrf +
+                ", which is cut short; 'tyxo check --repair' restores it from the master file";
+      return kCorrupt;
+    }
+    if (e.offset == 0 && e.length == 0 && e.previous == 0) {
+      out = Record{mfn, true, {}};
+      return kDeleted;
+    }
+    layout::VersionHeader vh;
+    if (e.offset == 0) {
+      rc = kCorrupt;
+      message = which + ": its entry in " + paths_.xrf + " is damaged";
+    } else {
+      rc = ReadVersion(e.offset, e.length, mfn, vh, &r, message);
+    }
+    if (rc != kCorrupt || attempt == 2) break;
+    layout::XrfEntry again;
+    if (ReadEntry(mfn, again) != kOk || (again.offset == e.offset && again.length == e.length &&
+                                         again.previous == e.previous))
+      break;
+  }
+  if (rc == kCorrupt && e.previous != 0) {
+    layout::VersionHeader vh;
+    Record older;
+    std::string ignored;
+    if (ReadVersion(e.previous, 0, mfn, vh, &older, ignored) == kOk)
+      message += "; 'tyxo check --repair' takes the record back to the version before it";
   }
   if (rc != kOk) return rc;
   out = std::move(r);
@@ -441,6 +521,36 @@ int MasterFile::Append(const std::string& bytes, LockSet& locks, std::uint64_t& 
   return result;
 }
 
+int MasterFile::CoverEntries(std::uint32_t nextMfn, bool durable, std::string& message) {
+  // Entries are added in steps of this many MFNs, so that B.xrf rarely changes size.
+  constexpr std::uint64_t kStep = 4096;
+  layout::MstHeader mh;
+  layout::XrfHeader xh;
+  if (int rc = ReadHeader(mh, message, &xh); rc != kOk) return rc;
+  const std::int64_t size = XrfSize();
+  if (size < 0) {
+    message = "cannot read " + paths_.xrf + ": " + std::strerror(errno);
+    return kIoError;
+  }
+  const std::uint64_t need = layout::XrfSizeFor(nextMfn - 1);
+  if (static_cast<std::uint64_t>(size) < need) {
+    const std::uint64_t grown = layout::XrfSizeFor((nextMfn - 1 + kStep - 1) / kStep * kStep);
+    if (ftruncate(xrf_, static_cast<off_t>(grown)) != 0 || ((durable || !xh.CoversHandedOut()) && SyncXrf() != kOk)) {
+      message = "cannot extend " + paths_.xrf + ": " + std::strerror(errno);
+      return kIoError;
+    }
+  }
+  if (!xh.CoversHandedOut()) {
+    xh.flags |= layout::kXrfCoversHandedOut;
+    const auto bytes = layout::EncodeXrfHeader(xh);
+    if (!PwriteAll(xrf_, bytes.data(), bytes.size(), 0) || SyncXrf() != kOk) {
+      message = "cannot write the header of " + paths_.xrf + ": " + std::strerror(errno);
+      return kIoError;
+    }
+  }
+  return kOk;
+}
+
 int MasterFile::WriteEntry(int mfn, const layout::XrfEntry& entry) {
   const auto bytes = layout::EncodeEntry(entry);
   const std::uint64_t at = kHeaderSize + std::uint64_t(mfn - 1) * layout::kEntrySize;
@@ -462,7 +572,12 @@ std::int64_t MasterFile::MstSize() const {
   return fstat(mst_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
 }
 
-void MasterFile::FlushAll() {
+std::int64_t MasterFile::XrfSize() const {
+  struct stat st {};
+  return fstat(xrf_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+int MasterFile::FlushAll() {
   std::vector<std::shared_ptr<MasterFile>> open;
   {
     std::lock_guard lock(RegistryMutex());
@@ -475,7 +590,10 @@ void MasterFile::FlushAll() {
       }
     }
   }
-  for (auto& f : open) f->FlushIfDirty();
+  int result = kOk;
+  for (auto& f : open)
+    if (const int rc = f->FlushIfDirty(); rc != kOk && result == kOk) result = rc;
+  return result;
 }
 
 }  // namespace tyxo

@@ -3,7 +3,9 @@
 // shared by every space on them: reads and writes go through pread/pwrite, so several threads
 // may use one MasterFile at once. Nothing of the files is cached: every operation reads the
 // headers again, so that a byte copy placed over the files is seen by the spaces that have them
-// open.
+// open. Headers are read without a lock while others may rewrite them: a read that does not
+// pass the header's checksum is taken again, at last under the lock its writers hold, before the
+// header counts as damaged.
 #include <sys/types.h>
 
 #include <atomic>
@@ -51,21 +53,27 @@ class MasterFile {
   int MstFd() const { return mst_; }
 
   // Both headers, checked against each other: 0, kCorrupt or kIoError.
-  int ReadHeader(layout::MstHeader& header, std::string& message) const;
+  int ReadHeader(layout::MstHeader& header, std::string& message, layout::XrfHeader* xrf = nullptr) const;
   // The header of B.mst alone.
   int ReadMstHeader(layout::MstHeader& header, std::string& message) const;
-  // The entry of an MFN (zero past the end of the file): 0 or kIoError.
-  int ReadEntry(int mfn, layout::XrfEntry& entry) const;
+  // The entry of an MFN (zero past the end of the file, where inFile then says false): 0 or
+  // kIoError.
+  int ReadEntry(int mfn, layout::XrfEntry& entry, bool* inFile = nullptr) const;
   // The version at an offset (of that length when known, else 0), checked whole and required
   // to belong to mfn: 0, kCorrupt or kIoError.
   int ReadVersion(std::uint64_t offset, std::uint32_t length, int mfn, layout::VersionHeader& header, Record* out,
                   std::string& message) const;
-  // The newest intact version of an MFN. 0, kDeleted (logically deleted or never written:
-  // the content is loaded), kNoSuchMfn, kCorrupt or kIoError. A damaged newest version falls
-  // back to the one before it (a torn write); message then says so.
+  // The newest version of an MFN. 0, kDeleted (logically deleted or never written: the content
+  // is loaded), kNoSuchMfn, kCorrupt or kIoError. A damaged newest version is kCorrupt, never
+  // the version before it: message says which and that a repair goes back to the older one.
+  // An MFN whose entry a cut-short B.xrf has lost is kCorrupt too, never "never written".
   int ReadRecord(int mfn, Record& out, std::string& message) const;
 
   int WriteHeader(const layout::MstHeader& header);
+  // Under the database's exclusive lock, before the next MFN is raised to `nextMfn`: extends
+  // B.xrf over the entries of every MFN below it (in steps, flushed before the header changes
+  // when `durable`), and gives a file of an older engine the flag that says so.
+  int CoverEntries(std::uint32_t nextMfn, bool durable, std::string& message);
   // Appends a version at the end of B.mst: 0, kBusy or kIoError. On a local file system the
   // append is one write of a descriptor opened for appending, which the kernel keeps whole
   // against other appenders; on a network file system the append lock of `locks` is taken too.
@@ -78,14 +86,19 @@ class MasterFile {
   void MarkDirty() { dirty_ = true; }
   int FlushIfDirty();
 
-  // Current size of B.mst, -1 on error.
+  // Current size of B.mst and B.xrf, -1 on error.
   std::int64_t MstSize() const;
+  std::int64_t XrfSize() const;
 
-  // Flushes every open database that has unflushed writes.
-  static void FlushAll();
+  // Flushes every open database that has unflushed writes: 0, or kIoError when a flush failed.
+  static int FlushAll();
 
  private:
   MasterFile() = default;
+  // Reads a 64-byte header with `decode`, again after a torn read and at last under a shared
+  // hold of the database's exclusive lock. False when it stays undecodable; kIoError in rc.
+  template <class Decode>
+  bool ReadSettledHeader(int fd, Decode&& decode, int& rc) const;
 
   FilePaths paths_;
   int mst_ = -1;

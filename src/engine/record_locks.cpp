@@ -80,16 +80,16 @@ std::vector<int> LockSet::Held() const {
   return {held_.begin(), held_.end()};
 }
 
-int LockSet::LockDatabaseByte(off_t byte) {
+int LockSet::LockDatabaseByte(off_t byte, bool shared, int waitMillis) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kBusyWaitMillis);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(waitMillis);
   auto pause = std::chrono::microseconds(20);
   for (;;) {
     {
       std::lock_guard lock(mutex_);
       const int fd = OpenLocked();
       if (fd < 0) return kIoError;
-      if (SetLock(fd, F_WRLCK, byte, 1)) return kOk;
+      if (SetLock(fd, shared ? F_RDLCK : F_WRLCK, byte, 1)) return kOk;
       if (errno != EAGAIN && errno != EACCES) return kIoError;
     }
     if (Clock::now() >= deadline) return kBusy;

@@ -1,8 +1,11 @@
 #pragma once
 // Record locks and the database locks, as open-file-description locks (F_OFD_SETLK) on bytes of
 // B.xrf far past its data:
+//   kReindexLockByte       held while a full reindex runs (one at a time; writers go on)
+//   kWriteGateByte         shared by every record write and by check, exclusive for a repair
 //   kAppendLockByte        serialises appends to B.mst
-//   kLockBase              the database's exclusive lock (MFN hand-out, the next-MFN update)
+//   kLockBase              the database's exclusive lock (MFN hand-out, the next-MFN update,
+//                          the header of B.mst)
 //   kLockBase + MFN        the lock of that record
 // A lock belongs to the open file description that took it, so each space takes its locks
 // through a descriptor of its own (LockSet): locks then conflict between spaces of one process
@@ -20,6 +23,8 @@ namespace tyxo {
 
 constexpr off_t kLockBase = off_t{1} << 40;
 constexpr off_t kAppendLockByte = kLockBase - 1;
+constexpr off_t kWriteGateByte = kLockBase - 2;
+constexpr off_t kReindexLockByte = kLockBase - 3;
 
 // How long the engine waits for a momentary conflict on the database locks before -604.
 constexpr int kBusyWaitMillis = 5000;
@@ -40,9 +45,9 @@ class LockSet {
   void UnlockAll();
   std::vector<int> Held() const;
 
-  // A database lock byte (kLockBase or kAppendLockByte), waited for up to kBusyWaitMillis:
-  // 0, kBusy or kIoError.
-  int LockDatabaseByte(off_t byte);
+  // A database lock byte, exclusive or shared, waited for up to `waitMillis`: 0, kBusy or
+  // kIoError.
+  int LockDatabaseByte(off_t byte, bool shared = false, int waitMillis = kBusyWaitMillis);
   void UnlockDatabaseByte(off_t byte);
 
  private:

@@ -1,6 +1,8 @@
 #include "engine/record_store.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/application.h"
 #include "engine/field_ops.h"
@@ -45,6 +47,10 @@ int HandOut(Space& space, const Space::Binding& b, bool lock, int& mfn) {
     if (rc == kLocked) rc = kBusy;
   }
   if (rc == kOk) {
+    rc = b.master->CoverEntries(h.nextMfn + 1, AppOption() == 0, space.message);
+    if (rc != kOk && lock) b.locks->Unlock(static_cast<int>(h.nextMfn));
+  }
+  if (rc == kOk) {
     mfn = static_cast<int>(h.nextMfn);
     h.nextMfn += 1;
     rc = b.master->WriteHeader(h);
@@ -64,8 +70,9 @@ int RaiseNextMfn(Space& space, const Space::Binding& b, std::uint32_t next) {
   layout::MstHeader h;
   rc = b.master->ReadMstHeader(h, space.message);
   if (rc == kOk && h.nextMfn < next) {
+    rc = b.master->CoverEntries(next, AppOption() == 0, space.message);
     h.nextMfn = next;
-    rc = b.master->WriteHeader(h);
+    if (rc == kOk) rc = b.master->WriteHeader(h);
   }
   b.locks->UnlockDatabaseByte(kLockBase);
   return rc;
@@ -114,61 +121,79 @@ int NewRecord(Space& space, int slot, bool lock) {
   return mfn;
 }
 
-int WriteRecord(Space& space, int slot, bool unlockAll) {
-  Space::Binding b;
-  if (!Bind(space, b)) return kCannotOpen;
-  Record& r = space.Slot(slot);
-  for (const auto& f : r.fields) {
-    if (!ValidTag(f.tag) || !ValidContent(f.data)) {
-      space.message = "the record holds a field with tag " + std::to_string(f.tag) + " that cannot be stored";
-      return kBadArgument;
-    }
-  }
-  if (r.mfn < 0 || static_cast<std::uint32_t>(r.mfn) > layout::kMaxMfn) {
-    space.message = "MFN " + std::to_string(r.mfn) + " is outside 1.." + std::to_string(layout::kMaxMfn);
-    return kBadArgument;
-  }
-  layout::MstHeader h;
-  int rc = b.master->ReadHeader(h, space.message);
-  if (rc != kOk) return rc;
+namespace {
 
+// A shared hold of the write gate for the length of one write (a repair takes it exclusively).
+class WriteGate {
+ public:
+  explicit WriteGate(LockSet& locks) : locks_(locks) { rc_ = locks_.LockDatabaseByte(kWriteGateByte, true); }
+  ~WriteGate() {
+    if (rc_ == kOk) locks_.UnlockDatabaseByte(kWriteGateByte);
+  }
+  int Status() const { return rc_; }
+
+ private:
+  LockSet& locks_;
+  int rc_;
+};
+
+// The MFN of the write, with its record lock, and the next MFN raised past it. Outside the write
+// gate: a repair holds the exclusive lock while it waits for the gate.
+int PrepareWrite(Space& space, const Space::Binding& b, Record& r, bool& lockForWrite) {
+  layout::MstHeader h;
+  int rc = b.master->ReadMstHeader(h, space.message);
+  if (rc != kOk) return rc;
   int mfn = r.mfn;
-  bool lockForWrite = false;  // a lock taken only for this write
   if (mfn == 0) {
     rc = HandOut(space, b, true, mfn);
     if (rc != kOk) return rc;
     r.mfn = mfn;  // a retry after a failure keeps this MFN
     lockForWrite = true;
     Step(WriteStep::kMfnHandedOut);
-  } else {
-    if (!b.locks->Holds(mfn)) {
-      rc = b.locks->TryLock(mfn);
-      if (rc != kOk) {
-        space.message = rc == kLocked ? "MFN " + std::to_string(mfn) + " is locked by another space"
-                                      : "cannot lock records of " + b.master->Paths().xrf;
-        return rc;
-      }
-      lockForWrite = true;
-    }
-    if (static_cast<std::uint32_t>(mfn) >= h.nextMfn) {
-      rc = RaiseNextMfn(space, b, static_cast<std::uint32_t>(mfn) + 1);
-      if (rc != kOk) {
-        if (lockForWrite) b.locks->Unlock(mfn);
-        return rc;
-      }
-      Step(WriteStep::kMfnHandedOut);
-    }
+    return kOk;
   }
+  if (!b.locks->Holds(mfn)) {
+    rc = b.locks->TryLock(mfn);
+    if (rc != kOk) {
+      space.message = rc == kLocked ? "MFN " + std::to_string(mfn) + " is locked by another space"
+                                    : "cannot lock records of " + b.master->Paths().xrf;
+      return rc;
+    }
+    lockForWrite = true;
+  }
+  if (static_cast<std::uint32_t>(mfn) >= h.nextMfn) {
+    rc = RaiseNextMfn(space, b, static_cast<std::uint32_t>(mfn) + 1);
+    if (rc != kOk) return rc;
+    Step(WriteStep::kMfnHandedOut);
+  }
+  return kOk;
+}
 
+// The new version and its entry, under the write gate.
+int StoreVersion(Space& space, const Space::Binding& b, const Record& r) {
+  const WriteGate gate(*b.locks);
+  if (gate.Status() != kOk) {
+    space.message = gate.Status() == kBusy ? "the database stayed busy (a repair is running)"
+                                           : "cannot lock " + b.master->Paths().xrf;
+    return gate.Status();
+  }
+  layout::MstHeader h;
+  layout::XrfHeader xh;
+  int rc = b.master->ReadHeader(h, space.message, &xh);
+  if (rc != kOk) return rc;
+  const int mfn = r.mfn;
   const bool durable = AppOption() == 0;
   layout::XrfEntry old;
-  rc = b.master->ReadEntry(mfn, old);
+  bool inFile = true;
+  rc = b.master->ReadEntry(mfn, old, &inFile);
+  if (rc == kOk && !inFile && xh.CoversHandedOut()) {
+    // The entry was lost with the end of a damaged B.xrf: a write would hide the record's content.
+    space.message = "MFN " + std::to_string(mfn) + ": its entry is missing from " + b.master->Paths().xrf +
+                    ", which is cut short; 'tyxo check --repair' restores it before it can be written";
+    return kCorrupt;
+  }
   std::uint64_t offset = 0;
   const auto length = static_cast<std::uint32_t>(layout::VersionLength(r));
-  if (rc == kOk && layout::VersionLength(r) > layout::kMaxVersionLength) {
-    space.message = "the record is too large to store";
-    rc = kBadArgument;
-  }
   if (rc == kOk) {
     rc = b.master->Append(layout::EncodeVersion(r, static_cast<std::uint32_t>(mfn), old.offset), *b.locks, offset);
     if (rc == kOk) Step(WriteStep::kVersionAppended);
@@ -186,8 +211,36 @@ int WriteRecord(Space& space, int slot, bool unlockAll) {
     if (rc == kOk) Step(WriteStep::kEntryWritten);
   }
   if (rc == kOk && durable) rc = b.master->SyncXrf();
-  if (rc != kOk && space.message.empty()) space.message = "cannot write to " + b.master->Paths().mst;
-  if (lockForWrite) b.locks->Unlock(mfn);
+  if (rc != kOk && space.message.empty())
+    space.message = "cannot write to " + b.master->Paths().mst + ": " + std::strerror(errno);
+  return rc;
+}
+
+}  // namespace
+
+int WriteRecord(Space& space, int slot, bool unlockAll) {
+  Space::Binding b;
+  if (!Bind(space, b)) return kCannotOpen;
+  Record& r = space.Slot(slot);
+  for (const auto& f : r.fields) {
+    if (!ValidTag(f.tag) || !ValidContent(f.data)) {
+      space.message = "the record holds a field with tag " + std::to_string(f.tag) + " that cannot be stored";
+      return kBadArgument;
+    }
+  }
+  if (r.mfn < 0 || static_cast<std::uint32_t>(r.mfn) > layout::kMaxMfn) {
+    space.message = "MFN " + std::to_string(r.mfn) + " is outside 1.." + std::to_string(layout::kMaxMfn);
+    return kBadArgument;
+  }
+  // Refused before an MFN is handed out for it.
+  if (layout::VersionLength(r) > layout::kMaxVersionLength) {
+    space.message = "the record is too large to store";
+    return kBadArgument;
+  }
+  bool lockForWrite = false;  // a lock taken only for this write
+  int rc = PrepareWrite(space, b, r, lockForWrite);
+  if (rc == kOk) rc = StoreVersion(space, b, r);
+  if (lockForWrite) b.locks->Unlock(r.mfn);
   if (rc != kOk) return rc;
   if (unlockAll) b.locks->UnlockAll();
   Step(WriteStep::kDone);
@@ -203,7 +256,8 @@ int ReadControl(Space& space, TyxoControl& control) {
   control = TyxoControl{};
   control.nextMfn = static_cast<int>(h.nextMfn);
   control.recordLocks = ProbeLocked(b.master->XrfFd(), kLockBase + 1, 0) ? 1 : 0;
-  control.exclusiveLock = ProbeLocked(b.master->XrfFd(), kLockBase, 1) ? 1 : 0;
+  control.exclusiveLock =
+      ProbeLocked(b.master->XrfFd(), kLockBase, 1) || ProbeLocked(b.master->XrfFd(), kReindexLockByte, 1) ? 1 : 0;
   return kOk;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/space.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/char_map.h"
 #include "engine/master_file.h"
 #include "engine/record_locks.h"
@@ -16,7 +19,7 @@ Space::Binding Space::Bound() const {
   return binding_;
 }
 
-void Space::Close() {
+int Space::Close() {
   Binding old;
   {
     std::lock_guard lock(bindingMutex_);
@@ -24,14 +27,18 @@ void Space::Close() {
     binding_ = {};
   }
   if (old.locks) old.locks->UnlockAll();
-  if (old.master) old.master->FlushIfDirty();
+  if (old.master && old.master->FlushIfDirty() != kOk) {
+    message = "cannot flush " + old.master->Paths().mst + ": " + std::strerror(errno);
+    return kIoError;
+  }
+  return kOk;
 }
 
 int Space::SetMasterFile(std::string_view path) {
-  Close();
-  masterPath_ = StripMstExtension(path);
   message.clear();
-  if (masterPath_.empty()) return kOk;
+  const int closed = Close();
+  masterPath_ = StripMstExtension(path);
+  if (masterPath_.empty()) return closed;
   FilePaths paths;
   if (!ResolveDatabase(masterPath_, paths)) {
     message = "the drive of " + masterPath_ + " is not mapped";

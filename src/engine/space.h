@@ -51,7 +51,7 @@ class Space {
 
   // Opens the database at path (Windows form or host path, ".mst" optional in any case); an
   // empty path closes. The path is kept even when the files are absent. Closing releases every
-  // lock the space holds and flushes writes made under option 1.
+  // lock the space holds and flushes writes made under option 1 (kIoError when that fails).
   int SetMasterFile(std::string_view path);
   // Creates the database at the path last given (or empties it) and opens it; both slots
   // become empty new records.
@@ -74,7 +74,7 @@ class Space {
   std::unique_ptr<SpaceMember> index;
 
  private:
-  void Close();
+  int Close();
 
   const int handle_;
   std::recursive_mutex mutex_;

@@ -93,7 +93,8 @@ int TyxoRunFormat(int space, char* buffer, int size);
 using TyxoSearchHeader = std::array<int, 147>;
 // Evaluates a search expression on the inverted file and keeps its hits, the distinct MFNs
 // below the next MFN in ascending order: the hit count, or a negative status with no hits (a
-// syntax error, an empty expression, no inverted file). The previous hits are always replaced.
+// syntax error, an empty expression, no inverted file, an incomplete one, a search whose prefix
+// terms expand too far). The previous hits are always replaced.
 int TyxoSearch(int space, std::string_view expression, TyxoSearchHeader& header);
 // Hits first..last (1-based, cut to the result) of the last search: how many were copied.
 int TyxoGetHitMfns(int space, int first, int last, std::vector<int>& mfns);
@@ -126,8 +127,10 @@ int TyxoIndexRecord(int space, int mfn);
 // (every record counts as changed after the index definition or the character tables changed).
 int TyxoUpdateIndexRange(int space, int from, int to);
 // A range from 1 to at least the last MFN rebuilds the inverted file from the master file
-// (creating it when it is absent), holding the database's exclusive lock meanwhile; a smaller
-// range re-indexes those records whatever their content.
+// (creating it when it is absent, from nothing when it is damaged), one rebuild at a time and
+// shown in word 8 of the control record meanwhile. Writers of records go on: records added
+// during the rebuild are indexed right after it. A smaller range re-indexes those records
+// whatever their content.
 int TyxoReindexRange(int space, int from, int to);
 // Steps of a rebuild that need no work here: 0.
 int TyxoReindexStepA(int space);
@@ -136,7 +139,9 @@ int TyxoReindexStepB(int space);
 // Records. Reads fill the slot and return 0, kDeleted (content still loaded: an MFN handed out
 // but never written reads as an empty deleted record) or kLocked (locked by another space;
 // content still loaded); other failures (kNoSuchMfn below 1 or from the next MFN on, kCorrupt,
-// kIoError) leave the slot as it was. A plain read of a deleted record answers kDeleted, locked
+// kIoError) leave the slot as it was. kCorrupt also answers a record whose newest version is
+// damaged (never the version before it in its place) and an MFN whose entry a cut-short
+// cross-reference file lost; TyxoLastMessage says which and that 'tyxo check --repair' mends it. A plain read of a deleted record answers kDeleted, locked
 // or not. A locked read takes the record lock (deleted records too) and answers kLocked, without
 // the lock, when another space holds it; re-locking what the space holds succeeds.
 int TyxoReadRecord(int space, int slot, int mfn);

@@ -119,14 +119,14 @@ int TyxoReindexRange(int space, int from, int to) {
     MasterRecords records(s.Handle());
     const Space::Binding bound = s.Bound();
     if (!bound.master || from > 1) return index.ReindexRange(records, from, to);
-    // A range from the first record may rebuild the whole file: that holds the database's
-    // exclusive lock, so that no record is added meanwhile and others see the database busy.
-    if (const int rc = bound.locks->LockDatabaseByte(kLockBase); rc != kOk) {
-      s.message = "the database stayed busy; the inverted file was not rebuilt";
+    // A range from the first record may rebuild the whole file: one rebuild at a time, shown in
+    // word 8 of the control record. Writers go on; what they add meanwhile is indexed after it.
+    if (const int rc = bound.locks->LockDatabaseByte(kReindexLockByte); rc != kOk) {
+      s.message = "another full reindex stayed busy; the inverted file was not rebuilt";
       return rc;
     }
     const int rc = index.ReindexRange(records, from, to);
-    bound.locks->UnlockDatabaseByte(kLockBase);
+    bound.locks->UnlockDatabaseByte(kReindexLockByte);
     return rc;
   });
 }

@@ -116,17 +116,9 @@ bool RemoveEmptyFolder(std::string_view winPath) {
   return !h.empty() && ::rmdir(h.c_str()) == 0;
 }
 
-bool ReadFile(std::string_view winPath, std::string& out, std::size_t maxBytes) {
-  out.clear();
-  std::string h = Host(winPath);
-  if (h.empty()) return false;
-  int fd = ::open(h.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+namespace {
+
+bool ReadOpened(int fd, std::string& out, std::size_t maxBytes) {
   char buf[1 << 16];
   while (out.size() < maxBytes) {
     size_t want = std::min(sizeof buf, maxBytes - out.size());
@@ -141,6 +133,37 @@ bool ReadFile(std::string_view winPath, std::string& out, std::size_t maxBytes) 
   }
   ::close(fd);
   return true;
+}
+
+}  // namespace
+
+bool ReadFile(std::string_view winPath, std::string& out, std::size_t maxBytes) {
+  out.clear();
+  std::string h = Host(winPath);
+  if (h.empty()) return false;
+  int fd = ::open(h.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  return ReadOpened(fd, out, maxBytes);
+}
+
+bool ReadRegularFile(std::string_view winPath, std::string& out, std::size_t maxBytes) {
+  out.clear();
+  std::string h = Host(winPath);
+  if (h.empty()) return false;
+  // Not blocking in open() on a FIFO without a writer.
+  int fd = ::open(h.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    ::close(fd);
+    return false;
+  }
+  return ReadOpened(fd, out, maxBytes);
 }
 
 bool WriteFileReplace(std::string_view winPath, std::string_view data) {

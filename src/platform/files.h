@@ -21,6 +21,9 @@ bool RemoveEmptyFolder(std::string_view winPath);
 
 // Reads at most maxBytes of a file (all of it by default). Opening a folder fails.
 bool ReadFile(std::string_view winPath, std::string& out, std::size_t maxBytes = SIZE_MAX);
+// The same for files named by a user ("@" + path): false for anything but a regular file (a
+// FIFO, a device or a socket would block or never end), which is not even opened for reading.
+bool ReadRegularFile(std::string_view winPath, std::string& out, std::size_t maxBytes = SIZE_MAX);
 // Writes a whole file through a temporary file renamed over it, so a failure leaves the old one.
 bool WriteFileReplace(std::string_view winPath, std::string_view data);
 // Appends text under an exclusive lock (concurrent writers never interleave), flushed.

@@ -148,3 +148,16 @@ TEST(FormatLimits, ARunThatNeedsTooMuchWorkEndsWithAnInternalError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormatLimits, SizeCountsAWholeFieldPastTheLongestStringValue) {
+  tyxo::Record r = MobyDick();
+  r.fields.push_back({500, std::string(70000, 'x')});
+  r.fields.push_back({501, std::string(40000, 'a')});
+  r.fields.push_back({501, std::string(40000, 'b')});
+  EXPECT_EQ(Eval("f(size(v500),0,0)", r), Output("70000"));
+  EXPECT_EQ(Eval("f(size(v501),0,0)", r), Output("80002")) << "two occurrences and \"; \" between them";
+}
+
+}  // namespace

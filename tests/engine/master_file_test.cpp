@@ -270,19 +270,27 @@ TEST_F(MasterFileTest, MasterFileCutAtEveryByteOfItsLastRecord) {
     return start + (p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::size_t>(p[3]) << 24);
   };
 
-  // Cut inside the newest version of MFN 2: it reads its older version.
+  // Cut inside the newest version of MFN 2: the read says so (never the older version as if it
+  // were the record); the repair takes it back to the older version and says that it did.
   for (auto cut = startOf2; cut < endOf(startOf2); ++cut) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
     WriteBytes(Base() + ".mst", mst.substr(0, cut));
     WriteBytes(Base() + ".xrf", xrf);
     const int r = OpenDb();
-    ASSERT_EQ(TyxoReadRecord(r, 0, 2), 0);
-    EXPECT_EQ(Field(r, 1), "second");
+    ASSERT_EQ(TyxoReadRecord(r, 0, 2), tyxo::kCorrupt);
+    EXPECT_NE(TyxoLastMessage(r).find("MFN 2"), std::string::npos) << TyxoLastMessage(r);
+    EXPECT_NE(TyxoLastMessage(r).find("version before it"), std::string::npos) << TyxoLastMessage(r);
     EXPECT_EQ(TyxoReadRecord(r, 0, 3), 0);
-    TyxoDeleteSpace(r);
     const auto report = tyxo::CheckDatabase(Base(), false);
     ASSERT_FALSE(report.Ok());
     EXPECT_NE(report.errors[0].find("MFN 2"), std::string::npos) << report.errors[0];
+    const auto repaired = tyxo::CheckDatabase(Base(), true);
+    ASSERT_TRUE(repaired.Ok()) << repaired.errors[0];
+    ASSERT_EQ(repaired.repairs.size(), 1u);
+    EXPECT_NE(repaired.repairs[0].find("MFN 2 went back"), std::string::npos) << repaired.repairs[0];
+    ASSERT_EQ(TyxoReadRecord(r, 0, 2), 0);
+    EXPECT_EQ(Field(r, 1), "second");
+    TyxoDeleteSpace(r);
   }
   // Cut inside MFN 3, the only version of it: a clear error for it, MFN 1 still reads.
   for (auto cut = startOf3; cut < endOf(startOf3); ++cut) {

@@ -99,7 +99,7 @@ TEST_F(TyxoIndexTest, ARangeUpdateRunsTheDefinitionOnlyOnChangedRecords) {
   EXPECT_EQ(Hits(db, "20240102"), std::vector<int>{2});
 }
 
-TEST_F(TyxoIndexTest, AFullReindexHoldsTheExclusiveLockAndRebuildsFromTheMasterFile) {
+TEST_F(TyxoIndexTest, AFullReindexShowsInControlWordEightAndRebuildsFromTheMasterFile) {
   for (const char* title : {"alpha", "beta"}) Add(db, {{245, title}});
   UseIndex(db, "1 0 v245\n");
   // Another connection holds the inverted file's write lock, so the rebuild waits inside.

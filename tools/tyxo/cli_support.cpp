@@ -49,9 +49,15 @@ std::string Arguments::Value(const std::string& name) const {
 
 bool ParseArguments(const char* command, const std::vector<std::string>& args, const std::vector<std::string>& flags,
                     const std::vector<std::string>& valued, Arguments& out) {
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a.size() < 2 || a[0] != '-') {
+    // "--" ends the options: what follows is text, also when it starts with "-".
+    if (a == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
       out.positional.push_back(a);
       continue;
     }

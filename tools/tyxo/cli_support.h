@@ -15,7 +15,8 @@ std::string DatabasePath(const std::string& arg);
 bool DatabaseExists(const std::string& path);
 
 // Options and positional arguments. Options are the names given; a value option takes the
-// argument that follows it. False (with a message printed) on an unknown option.
+// argument that follows it; after "--" every argument is positional. False (with a message
+// printed) on an unknown option.
 struct Arguments {
   std::vector<std::string> positional;
   std::vector<std::pair<std::string, std::string>> options;

@@ -40,6 +40,20 @@ bool ParseTaggedLines(const std::string& text, std::vector<TextRecord>& out, std
   return true;
 }
 
+// MFNs in ranges: "MFN 1 to 5, 9, 12 to 20".
+std::string MfnList(const std::vector<int>& mfns) {
+  std::string out = mfns.size() == 1 ? "MFN " : "MFNs ";
+  for (std::size_t i = 0; i < mfns.size();) {
+    std::size_t j = i;
+    while (j + 1 < mfns.size() && mfns[j + 1] == mfns[j] + 1) ++j;
+    if (i > 0) out += ", ";
+    out += std::to_string(mfns[i]);
+    if (j > i) out += " to " + std::to_string(mfns[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
 int Run(const std::vector<std::string>& args) {
   Arguments a;
   if (!ParseArguments("load", args, {"--raw", "--tagged"}, {}, a)) return 2;
@@ -58,23 +72,41 @@ int Run(const std::vector<std::string>& args) {
   if (space == 0) return 1;
   const int app = TyxoNewApplication();
   TyxoSetAppOption(app, 1);
-  int first = 0, last = 0;
+  std::vector<int> written;
+  std::string failure;
   for (const auto& r : records) {
     const int mfn = TyxoNewRecord(space, 0);
-    if (mfn <= 0) return Fail("cannot add a record: " + TyxoLastMessage(space));
+    if (mfn <= 0) {
+      failure = "cannot add the record of line " + std::to_string(r.line) + ": " + TyxoLastMessage(space);
+      break;
+    }
     for (const auto& f : r.record.fields) TyxoAddField(space, 0, f.tag, f.data);
     if (r.record.deleted) TyxoUpdateFields(space, 0, "d.");
-    if (TyxoWriteRecord(space, 0) != 0)
-      return Fail("cannot write the record of line " + std::to_string(r.line) + ": " + TyxoLastMessage(space));
-    if (first == 0) first = mfn;
-    last = mfn;
+    if (TyxoWriteRecord(space, 0) != 0) {
+      failure = "cannot write the record of line " + std::to_string(r.line) + " (MFN " + std::to_string(mfn) +
+                ", which stays unwritten): " + TyxoLastMessage(space);
+      break;
+    }
+    written.push_back(mfn);
   }
-  if (TyxoSetAppOption(app, 0) != 0) return Fail("cannot flush " + db);
-  TyxoSetMasterFile(space, "");
+  // The end of the batch: what was written reaches the disk, or the failure is told.
+  if (TyxoSetAppOption(app, 0) != 0 && failure.empty()) failure = "cannot flush " + db + " to the disk";
+  if (TyxoSetMasterFile(space, "") != 0 && failure.empty()) failure = "cannot flush " + db + ": " + TyxoLastMessage(space);
+  if (!failure.empty()) {
+    const std::string done = written.empty() ? "no record was loaded"
+                                             : std::to_string(written.size()) + " of " + std::to_string(records.size()) +
+                                                   " records were written (" + MfnList(written) + ")";
+    const std::string rest = written.size() < records.size()
+                                 ? "; the records from line " + std::to_string(records[written.size()].line) +
+                                       " on were not loaded"
+                                 : "; they may not all have reached the disk: check them with 'tyxo dump'";
+    return Fail(failure + "; " + done + rest);
+  }
   if (records.empty()) {
     std::printf("no records in %s\n", file.c_str());
   } else {
-    std::printf("loaded %zu record%s, MFN %d to %d\n", records.size(), records.size() == 1 ? "" : "s", first, last);
+    std::printf("loaded %zu record%s, MFN %d to %d\n", records.size(), records.size() == 1 ? "" : "s", written.front(),
+                written.back());
   }
   return 0;
 }

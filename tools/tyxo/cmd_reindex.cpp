@@ -34,8 +34,9 @@ const Command kReindexCommand = {
     "  Rebuilds the inverted file DB.ix from every record of DB by the index definition DB.fst\n"
     "  (lines \"<id> <technique> <format>\", technique 0 a term per output line, 4 a term per\n"
     "  word) and the stop words of DB.stw when that file exists. DB.ix is made when it is\n"
-    "  missing. Deleted records get no terms. Other programs may search meanwhile: they see the\n"
-    "  old index until the new one is complete; new records wait until the rebuild ends.\n",
+    "  missing, and from nothing when it is damaged. Deleted records get no terms. Other programs\n"
+    "  may search meanwhile: they see the old index until the new one is complete. They may also\n"
+    "  add and change records: records added meanwhile are indexed right after the rebuild.\n",
     Run};
 
 }  // namespace tyxocli

@@ -15,6 +15,7 @@ void PrintHelp() {
   for (const auto& c : tyxocli::Commands()) std::printf("  %-8s %s\n", c.name, c.summary);
   for (const auto& c : tyxocli::Commands()) std::printf("\ntyxo %s %s\n%s", c.name, c.usage, c.help);
   std::printf("\ntyxo help [COMMAND], tyxo COMMAND --help: this text, or one command's part of it.\n");
+  std::printf("After \"--\" every argument is taken as it is (a format or expression starting with \"-\").\n");
 }
 
 void PrintCommandHelp(const tyxocli::Command& c) { std::printf("usage: tyxo %s %s\n%s", c.name, c.usage, c.help); }
@@ -46,12 +47,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  for (const auto& a : rest)
+  for (const auto& a : rest) {
+    if (a == "--") break;  // text from here on
     if (a == "--help" || a == "-h") {
       PrintCommandHelp(*command);
       return 0;
     }
+  }
   const int status = command->run(rest);
-  TyxoDeleteApplication(TyxoNewApplication());
+  // The last flush of what the command wrote: a failure makes the command fail.
+  if (TyxoDeleteApplication(TyxoNewApplication()) != 0 && status == 0) {
+    std::fprintf(stderr, "tyxo: cannot flush the databases written to the disk\n");
+    return 1;
+  }
   return status;
 }

@@ -104,9 +104,11 @@ bool FormatRecordText(const tyxo::Record& record, bool raw, std::string& out, st
     while (true) {
       const std::size_t crlf = rest.find("\r\n");
       const std::string_view part = rest.substr(0, crlf);
-      if (part.find_first_of("\r\n") != std::string_view::npos) {
+      // A CR alone stays in the line; one that ends the part gets a CR LF line end, of which
+      // load takes only the last CR away.
+      if (part.find('\n') != std::string_view::npos) {
         error = "MFN " + std::to_string(record.mfn) + ", tag " + std::to_string(f.tag) +
-                ": a line break other than CR LF cannot be written in this form";
+                ": a line feed without CR before it cannot be written in this form";
         return false;
       }
       if (firstLine) {
@@ -116,7 +118,7 @@ bool FormatRecordText(const tyxo::Record& record, bool raw, std::string& out, st
         text += "+ ";
       }
       text += FromDatabase(part, raw);
-      text += '\n';
+      text += !part.empty() && part.back() == '\r' ? "\r\n" : "\n";
       if (crlf == std::string_view::npos) break;
       rest.remove_prefix(crlf + 2);
       firstLine = false;

@@ -32,8 +32,10 @@ bool ToDatabase(std::string_view text, bool raw, std::string& out);
 // Database text as UTF-8 (raw: unchanged).
 std::string FromDatabase(std::string_view text, bool raw);
 
-// One record in the form above, ending with a blank line. False with error when its content
-// cannot be written in this form (a line break other than CR LF).
+// One record in the form above, ending with a blank line. A CR without LF after it is written as
+// it is (a line whose text ends with CR ends with CR LF, since load takes one CR before the line
+// end away). False with error when its content cannot be written in this form (an LF without CR
+// before it).
 bool FormatRecordText(const tyxo::Record& record, bool raw, std::string& out, std::string& error);
 
 }  // namespace tyxocli

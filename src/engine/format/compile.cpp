@@ -49,7 +49,8 @@ std::shared_ptr<const CompiledFormat> Compile(std::string_view text, CompileErro
   if (!text.empty() && text.front() == '@') {
     std::string path(Trim(text.substr(1)));
     if (path.empty()) return Failed(error, kFileError, 0, "no file named after @");
-    if (!platform::ReadFile(path, fileText, kMaxFileBytes + 1)) return Failed(error, kFileError, 0, path);
+    if (!platform::ReadRegularFile(path, fileText, kMaxFileBytes + 1))
+      return Failed(error, kFileError, 0, path + " cannot be read as a file");
     if (fileText.size() > kMaxFileBytes) return Failed(error, kFileError, 0, path + " is too large");
     source = fileText;
   }

@@ -330,6 +330,15 @@ class Runner {
     Cap(v);
   }
 
+  // The length of SelectorText's value before the cut to kMaxValue.
+  [[gnu::noinline]] std::size_t SelectorLength(const Node& n) {
+    Collect(f_.selectors[static_cast<std::size_t>(n.a)]);
+    std::size_t length = count_ > 1 ? (count_ - 1) * OccurrenceJoin(mode_).size() : 0;
+    for (std::size_t k = 0; k < count_; ++k) length += values_[k].size();
+    Spend(length);
+    return length;
+  }
+
   static void DateText(const Node& n, std::string& v) {
     platform::LocalTime t = platform::Now();
     v.clear();
@@ -413,6 +422,8 @@ class Runner {
 
   // val(), size() and instr().
   [[gnu::noinline]] double TextNumber(const Node& n) {
+    // The length of a field counts all of it, also past the longest string value.
+    if (n.kind == Kind::Size && At(n.a).kind == Kind::StrSel) return static_cast<double>(SelectorLength(At(n.a)));
     std::string s;
     Str(n.a, s);
     if (n.kind == Kind::Val) return FirstNumber(s);

@@ -20,7 +20,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 int ReadValues(std::string_view argument, std::vector<int>& values, std::string& path, std::string& error) {
   path = std::string(argument.substr(!argument.empty() && argument[0] == '@' ? 1 : 0));
   std::string text;
-  if (path.empty() || !platform::ReadFile(path, text)) {
+  if (path.empty() || !platform::ReadRegularFile(path, text)) {
     error = "the character table " + path + " cannot be read";
     return kCannotOpen;
   }

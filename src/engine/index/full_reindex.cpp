@@ -269,6 +269,7 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
     }
     db.SetMeta("definition", std::to_string(extractor.DefinitionHash()));
     db.SetMeta("tables", std::to_string(extractor.TablesHash()));
+    sql.Exec("DELETE FROM meta WHERE key='incomplete'");
     t.Commit();
     // The build's long WAL goes back into the file now, as part of the rebuild; the next write
     // then starts the WAL afresh and cuts it short (unless a reader still needs it).

@@ -93,7 +93,7 @@ int IndexDb::Open(const std::string& path, std::string& error) {
   return kOk;
 }
 
-int IndexDb::Create(const std::string& path, std::string& error) {
+int IndexDb::OpenForCreate(const std::string& path, std::string& error) {
   Close();
   hostPath_ = platform::HostPathForCreate(path);
   if (hostPath_.empty()) {
@@ -105,22 +105,32 @@ int IndexDb::Create(const std::string& path, std::string& error) {
     error = "the inverted file " + hostPath_ + " cannot be created: " + sqlite3_errstr(rc);
     return StatusOfSqlite(rc);
   }
+  sqlite3_busy_timeout(sql_.Handle(), kBusyTimeoutMs);
+  return kOk;
+}
+
+void IndexDb::MakeSchema(bool forRebuild) {
+  Transaction t(sql_, Transaction::kWrite);
+  if (HasOurSchema()) {
+    sql_.Exec("DELETE FROM postings; DELETE FROM records;"
+              " DELETE FROM meta WHERE key NOT IN ('format','version')");
+  } else {
+    sql_.Exec("DROP TABLE IF EXISTS meta; DROP TABLE IF EXISTS postings; DROP TABLE IF EXISTS records;");
+    sql_.Exec(kSchema);
+    SetMeta("format", kFormatName);
+    SetMeta("version", kFormatVersion);
+  }
+  if (forRebuild) SetMeta(kIncompleteKey, "1");
+  t.Commit();
+}
+
+int IndexDb::Create(const std::string& path, std::string& error, bool forRebuild) {
+  if (int rc = OpenForCreate(path, error); rc != kOk) return rc;
   try {
-    sqlite3_busy_timeout(sql_.Handle(), kBusyTimeoutMs);
     // A new file gets larger pages (posting blocks are a few KiB); an existing one keeps its own.
     sql_.Exec("PRAGMA page_size=8192");
     Configure();
-    Transaction t(sql_, Transaction::kWrite);
-    if (HasOurSchema()) {
-      sql_.Exec("DELETE FROM postings; DELETE FROM records;"
-                " DELETE FROM meta WHERE key NOT IN ('format','version')");
-    } else {
-      sql_.Exec("DROP TABLE IF EXISTS meta; DROP TABLE IF EXISTS postings; DROP TABLE IF EXISTS records;");
-      sql_.Exec(kSchema);
-      SetMeta("format", kFormatName);
-      SetMeta("version", kFormatVersion);
-    }
-    t.Commit();
+    MakeSchema(forRebuild);
   } catch (const IndexError& e) {
     Close();
     error = hostPath_ + ": " + e.what();
@@ -128,6 +138,31 @@ int IndexDb::Create(const std::string& path, std::string& error) {
   }
   return kOk;
 }
+
+int IndexDb::Reset(const std::string& path, std::string& error) {
+  if (int rc = OpenForCreate(path, error); rc != kOk) return rc;
+  try {
+    // SQLite's way to empty a file whatever its state: a VACUUM in reset mode writes a new,
+    // empty database over it under the usual locks.
+    sqlite3_db_config(sql_.Handle(), SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    try {
+      sql_.Exec("VACUUM");
+    } catch (const IndexError&) {
+      sqlite3_db_config(sql_.Handle(), SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+      throw;
+    }
+    sqlite3_db_config(sql_.Handle(), SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    Configure();
+    MakeSchema(true);
+  } catch (const IndexError& e) {
+    Close();
+    error = hostPath_ + " cannot be rebuilt: " + e.what();
+    return e.status;
+  }
+  return kOk;
+}
+
+bool IndexDb::Incomplete() { return Meta(kIncompleteKey).has_value(); }
 
 void IndexDb::Close() {
   sql_.Close();

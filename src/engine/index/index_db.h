@@ -4,7 +4,9 @@
 //   meta(key, value)                      format name and version; hashes of the index
 //                                         definition and of the character tables of the last full
 //                                         rebuild (each record's stored hash covers both as well,
-//                                         so a change of either makes every record count as changed)
+//                                         so a change of either makes every record count as changed);
+//                                         "incomplete" while a full rebuild into an empty file has
+//                                         not committed (a file without it is complete)
 //   postings(term, first, count, data)    one row per term and block of postings; `first` is the
 //                                         block's lowest MFN, `data` the packed postings
 //                                         (posting_codec.h); the blocks of a term cover disjoint
@@ -28,8 +30,16 @@ class IndexDb {
   // Opens an existing inverted file (a Windows-form or host path). Returns 0, kAbsent when the
   // file does not exist (nothing is created), or a negative status with `error` set.
   int Open(const std::string& path, std::string& error);
-  // Creates the inverted file, or empties an existing one. 0 or a negative status.
-  int Create(const std::string& path, std::string& error);
+  // Creates the inverted file, or empties an existing one. 0 or a negative status. With
+  // `forRebuild` the new file is marked incomplete, in the same transaction, until a full rebuild
+  // commits into it.
+  int Create(const std::string& path, std::string& error, bool forRebuild = false);
+  // Makes a damaged or unreadable file an empty inverted file marked incomplete, in place and
+  // through SQLite's locks (other connections see the new file). 0 or a negative status.
+  int Reset(const std::string& path, std::string& error);
+  // True when the open file carries the incomplete mark.
+  bool Incomplete();
+  static constexpr const char* kIncompleteKey = "incomplete";
   void Close();
   bool IsOpen() const { return sql_.IsOpen(); }
 
@@ -47,6 +57,8 @@ class IndexDb {
  private:
   void Configure();
   bool HasOurSchema();
+  int OpenForCreate(const std::string& path, std::string& error);
+  void MakeSchema(bool forRebuild);
 
   Connection sql_;
   std::string hostPath_;

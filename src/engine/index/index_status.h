@@ -11,6 +11,7 @@ inline constexpr int kAbsent = 1;             // the inverted file does not exis
 inline constexpr int kIoError = -101;         // disk full, permission, any other I/O failure
 inline constexpr int kCorrupt = -102;         // not an inverted file, or damaged
 inline constexpr int kCannotOpen = -103;      // a file that cannot be opened (or none given)
+inline constexpr int kTooLarge = -104;        // a search that would take too much work
 inline constexpr int kNoSuchMfn = -600;       // below 1, or at or above the next MFN
 inline constexpr int kDeleted = -603;         // logically deleted (or never written)
 inline constexpr int kBusy = -604;            // still busy after waiting

@@ -72,15 +72,22 @@ void PostingTable::CollectMfns(std::string_view term, std::span<const int> ids, 
   }
 }
 
-void PostingTable::CollectPrefixMfns(std::string_view prefix, std::span<const int> ids,
-                                     std::vector<int>& out) {
+void PostingTable::CollectPrefixMfns(std::string_view prefix, std::span<const int> ids, std::vector<int>& out,
+                                     const std::function<void()>& onBlock) {
   auto end = PrefixEnd(prefix);
   auto s = end ? sql_.Prepare("SELECT term, data FROM postings WHERE term >= ?1 AND term < ?2")
                : sql_.Prepare("SELECT term, data FROM postings WHERE term >= ?1");
   s->BindBlob(1, prefix);
   if (end) s->BindBlob(2, *end);
-  while (s->Step())
+  while (s->Step()) {
+    if (onBlock) onBlock();
     if (!DecodeBlockMfns(s->Blob(1), ids, out)) Damaged(s->Blob(0));
+  }
+}
+
+std::int64_t PostingTable::BlockCount() {
+  auto s = sql_.Prepare("SELECT count(*) FROM postings");
+  return s->Step() ? s->Int(0) : 0;
 }
 
 std::optional<PostingTable::Block> PostingTable::BlockFor(std::string_view term, int mfn) {

@@ -2,6 +2,7 @@
 // The postings table of the inverted file: the dictionary (its distinct terms) and the packed
 // posting blocks of each term. See index_db.h for the layout.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,8 +31,12 @@ class PostingTable {
   // `ids` (sorted; empty: any).
   void CollectMfns(std::string_view term, std::span<const int> ids, std::vector<int>& out);
   // As CollectMfns for every term that starts with the prefix; the MFNs come term by term
-  // (unsorted across terms).
-  void CollectPrefixMfns(std::string_view prefix, std::span<const int> ids, std::vector<int>& out);
+  // (unsorted across terms). `onBlock` is called before each posting block is read (it may
+  // throw to stop).
+  void CollectPrefixMfns(std::string_view prefix, std::span<const int> ids, std::vector<int>& out,
+                         const std::function<void()>& onBlock = {});
+  // The number of posting blocks in the file.
+  std::int64_t BlockCount();
 
   struct Block {
     int first = 0;

@@ -179,6 +179,18 @@ class Parser {
 
 }  // namespace
 
+SearchNode::~SearchNode() {
+  std::vector<std::unique_ptr<SearchNode>> pending;
+  if (left) pending.push_back(std::move(left));
+  if (right) pending.push_back(std::move(right));
+  while (!pending.empty()) {
+    std::unique_ptr<SearchNode> n = std::move(pending.back());
+    pending.pop_back();
+    if (n->left) pending.push_back(std::move(n->left));
+    if (n->right) pending.push_back(std::move(n->right));
+  }
+}
+
 SearchParse ParseSearch(std::string_view expression, const CharTables& tables) {
   SearchParse result;
   try {

@@ -18,6 +18,11 @@
 namespace tyxo::ix {
 
 struct SearchNode {
+  SearchNode() = default;
+  ~SearchNode();  // without recursion: a chain of operands may be thousands deep
+  SearchNode(const SearchNode&) = delete;
+  SearchNode& operator=(const SearchNode&) = delete;
+
   enum class Kind { kTerm, kOr, kAnd, kAndNot };
   Kind kind = Kind::kTerm;
   std::string term;        // kTerm: folded

@@ -1,6 +1,7 @@
 #include "engine/index/space_index.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/index/full_reindex.h"
 #include "engine/index/index_updates.h"
@@ -47,7 +48,7 @@ int SpaceIndex::SetFst(const std::string& fstPath) {
   std::string text;
   if (fstPath.empty() || !platform::FileExists(fstPath)) return kOk;
   hasFst_ = true;
-  if (!platform::ReadFile(fstPath, text)) {
+  if (!platform::ReadRegularFile(fstPath, text)) {
     fstStatus_ = kCannotOpen;
     fstError_ = "the index definition " + fstPath + " cannot be read";
     return Fail(fstStatus_, fstError_);
@@ -74,7 +75,7 @@ int SpaceIndex::SetIndexAux(const std::string& stwPath) {
   stopWords_.clear();
   std::string text;
   if (stwPath.empty() || !platform::FileExists(stwPath)) return kOk;
-  if (!platform::ReadFile(stwPath, text)) return Fail(kCannotOpen, "the stop words " + stwPath + " cannot be read");
+  if (!platform::ReadRegularFile(stwPath, text)) return Fail(kCannotOpen, "the stop words " + stwPath + " cannot be read");
   stopWords_ = ParseStopWords(text);
   return kOk;
 }
@@ -96,6 +97,10 @@ int SpaceIndex::WithReadTransaction(Fn&& fn) {
   if (int rc = NeedFile(); rc != kOk) return rc;
   try {
     Transaction t(db_.Sql(), Transaction::kRead);
+    // An empty file that a full rebuild never finished must not pass for an empty catalogue.
+    if (db_.Incomplete())
+      return Fail(kCorrupt, "the inverted file " + db_.HostPath() +
+                                " is incomplete: a full reindex into it was interrupted; 'tyxo reindex' rebuilds it");
     int rc = fn();
     t.Commit();
     return rc;
@@ -178,18 +183,82 @@ int SpaceIndex::UpdateIndexRange(RecordSource& source, int from, int to) {
   return rc < 0 ? Fail(rc, error) : rc;
 }
 
+int SpaceIndex::Check(RecordSource& source, const OlderVersions& older, IndexCheckReport& report) {
+  if (int rc = NeedFile(); rc != kOk) return rc;
+  const bool definition = hasFst_ && fstStatus_ >= 0 && formats_;
+  if (!definition) {
+    CheckInvertedFile(db_, source, nullptr, older, report);
+  } else {
+    TermExtractor extractor(fst_, *formats_, stopWords_, CurrentCharTables());
+    CheckInvertedFile(db_, source, &extractor, older, report);
+  }
+  return kOk;
+}
+
+namespace {
+
+// The records of a source up to the next MFN it had when a rebuild began; it remembers whether
+// a record could not be read (damage of the master file, not of the index).
+class FrozenSource final : public RecordSource {
+ public:
+  FrozenSource(RecordSource& source, int next) : source_(source), next_(next) {}
+  int NextMfn() override { return next_; }
+  int Read(int mfn, Record& record) override {
+    const int rc = source_.Read(mfn, record);
+    if (rc < 0 && rc != kDeleted && rc != kNoSuchMfn) failed_ = true;
+    return rc;
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  RecordSource& source_;
+  int next_;
+  std::atomic<bool> failed_{false};
+};
+
+}  // namespace
+
+int SpaceIndex::ResetInvertedFile() {
+  cursor_.Reset();
+  std::string error;
+  int rc = db_.Reset(ixPath_, error);
+  return rc < 0 ? Fail(rc, error) : rc;
+}
+
 int SpaceIndex::ReindexRange(RecordSource& source, int from, int to) {
   if (int rc = NeedDefinition(); rc != kOk) return rc;
   int next = source.NextMfn();
   if (next < 0) return Fail(next, "the master file cannot be read");
+  const bool whole = from <= 1 && to >= next - 1;
   if (!db_.IsOpen()) {
     if (ixPath_.empty()) return NeedFile();
-    if (int rc = CreateInvertedFile(); rc < 0) return rc;
+    // A file that cannot be opened as an inverted file is rebuilt from nothing.
+    int rc = whole ? db_.Create(ixPath_, lastError_, true) : CreateInvertedFile();
+    if (rc == kCorrupt && whole) rc = ResetInvertedFile();
+    if (rc < 0) return Fail(rc, lastError_);
   }
   TermExtractor extractor(fst_, *formats_, stopWords_, CurrentCharTables());
   std::string error;
-  int rc = from <= 1 && to >= next - 1 ? RebuildIndex(db_, source, extractor, error)
-                                       : UpdateRecordRange(db_, source, extractor, from, to, true, error);
+  if (!whole) {
+    int rc = UpdateRecordRange(db_, source, extractor, from, to, true, error);
+    return rc < 0 ? Fail(rc, error) : rc;
+  }
+  FrozenSource frozen(source, next);
+  int rc = RebuildIndex(db_, frozen, extractor, error);
+  if (frozen.Failed()) return Fail(rc, error + "; 'tyxo check' tells what is wrong with the master file");
+  if (rc == kCorrupt) {
+    // Damage inside the file (the rebuild empties it first): rebuild it from nothing.
+    if (int reset = ResetInvertedFile(); reset < 0) return reset;
+    rc = RebuildIndex(db_, frozen, extractor, error);
+  }
+  // Records added while it ran (writers go on during a rebuild) are indexed right after it.
+  for (int round = 0; rc >= 0 && round < 16; ++round) {
+    const int now = source.NextMfn();
+    if (now < 0) return Fail(now, "the master file cannot be read");
+    if (now <= next) break;
+    rc = UpdateRecordRange(db_, source, extractor, next, now - 1, true, error);
+    next = now;
+  }
   return rc < 0 ? Fail(rc, error) : rc;
 }
 

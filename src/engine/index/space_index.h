@@ -14,6 +14,7 @@
 
 #include "engine/index/dictionary_cursor.h"
 #include "engine/index/fst.h"
+#include "engine/index/index_check.h"
 #include "engine/index/index_db.h"
 #include "engine/index/index_formats.h"
 #include "engine/index/posting_codec.h"
@@ -61,15 +62,20 @@ class SpaceIndex {
   // Index updates from the records of `source` (see index_updates.h, full_reindex.h).
   int IndexRecord(RecordSource& source, int mfn);
   int UpdateIndexRange(RecordSource& source, int from, int to);
-  // A range covering every record rebuilds the whole file (creating it when it is absent);
-  // a smaller range re-indexes those records whatever their hashes say.
+  // A range covering every record rebuilds the whole file (creating it when it is absent, and
+  // from nothing when it is damaged), then indexes the records added meanwhile; a smaller range
+  // re-indexes those records whatever their hashes say.
   int ReindexRange(RecordSource& source, int from, int to);
+
+  // Checks the open inverted file against the records of `source` (index_check.h).
+  int Check(RecordSource& source, const OlderVersions& older, IndexCheckReport& report);
 
   // The diagnostic of the last failure.
   const std::string& LastError() const { return lastError_; }
 
  private:
   int Fail(int status, std::string message);
+  int ResetInvertedFile();
   int NeedFile();
   int NeedDefinition();
   template <typename Fn>
