@@ -256,15 +256,17 @@ TEST_F(CliTest, CheckAndRepair) {
   auto ok = Run({"check", db});
   EXPECT_EQ(ok.status, 0);
   EXPECT_NE(ok.out.find("ok: next MFN 3, 2 active"), std::string::npos) << ok.out;
+  // Each damage: the commands that fail on it, with status 1 and what they say.
+  auto fails = [&](const std::vector<std::pair<std::string, std::string>>& commandsAndTexts) {
+    for (const auto& [command, says] : commandsAndTexts) {
+      const auto r = Run({command, db});
+      EXPECT_EQ(r.status, 1) << command;
+      EXPECT_NE(r.err.find(says), std::string::npos) << command << ": " << r.err;
+    }
+  };
 
   fs::remove(db + ".xrf");
-  const auto missing = Run({"check", db});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("--repair"), std::string::npos) << missing.err;
-  const auto dumpFails = Run({"dump", db});
-  EXPECT_EQ(dumpFails.status, 1);
-  EXPECT_NE(dumpFails.err.find("tyxo check --repair"), std::string::npos) << dumpFails.err;
-
+  fails({{"check", "--repair"}, {"dump", "tyxo check --repair"}});
   const auto repaired = Run({"check", db, "--repair"});
   EXPECT_EQ(repaired.status, 0) << repaired.err;
   EXPECT_NE(repaired.out.find("repaired"), std::string::npos);
@@ -273,21 +275,13 @@ TEST_F(CliTest, CheckAndRepair) {
   EXPECT_EQ(recs[0].fields.size(), 5u);
 
   // A cut master file: a clear error, no crash.
-  const auto size = fs::file_size(db + ".mst");
-  fs::resize_file(db + ".mst", size - 3);
-  const auto cut = Run({"check", db});
-  EXPECT_EQ(cut.status, 1);
-  EXPECT_NE(cut.err.find("MFN 2"), std::string::npos) << cut.err;
-  const auto dumpCut = Run({"dump", db});
-  EXPECT_EQ(dumpCut.status, 1);
-  EXPECT_NE(dumpCut.err.find("cannot read MFN 2"), std::string::npos) << dumpCut.err;
+  fs::resize_file(db + ".mst", fs::file_size(db + ".mst") - 3);
+  fails({{"check", "MFN 2"}, {"dump", "cannot read MFN 2"}});
   EXPECT_EQ(Run({"check", db, "--repair"}).status, 0);
   EXPECT_EQ(Records(db)[1].status, tyxo::kDeleted) << "the damaged record's MFN stays, never written";
 
   fs::resize_file(db + ".mst", 10);
-  const auto header = Run({"check", db});
-  EXPECT_EQ(header.status, 1);
-  EXPECT_NE(header.err.find("damaged header"), std::string::npos) << header.err;
+  fails({{"check", "damaged header"}});
 }
 
 TEST_F(CliTest, LocksNamesTheLockedRecordsAndTheirProcess) {
