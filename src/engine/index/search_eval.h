@@ -1,6 +1,6 @@
 #pragma once
-// Evaluates a parsed search against the postings: the MFNs (distinct, ascending, 1 .. limit-1)
-// of the records that match.
+// Internal to src/engine: evaluates a parsed search against the postings: the MFNs (distinct,
+// ascending, 1 .. limit-1) of the records that match.
 #include <vector>
 
 #include "engine/index/posting_table.h"
