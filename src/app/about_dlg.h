@@ -1,6 +1,7 @@
 #pragma once
-// The About box (dialog template 100): the program icon, its name and version, the build date
-// (static 1003, in the compiler's date form "Mmm dd yyyy", the day padded with a blank) and OK.
+// Internal to src/app: the About box (dialog template 100): the program icon, its name and version,
+// the build date (static 1003, in the compiler's date form "Mmm dd yyyy", the day padded with a
+// blank) and OK.
 #include <string>
 
 #include "ui/dialog_base.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The language chooser (CIdiomasDlg, dialog template 198) and the menu-profile chooser
-// (CPerfilesDlg, dialog template 201): a grid of the message (menu) databases of a folder, each
-// under its display name, with the current language's (profile's) row highlighted. A click
+// Internal to src/app: the language chooser (CIdiomasDlg, dialog template 198) and the menu-profile
+// chooser (CPerfilesDlg, dialog template 201): a grid of the message (menu) databases of a folder,
+// each under its display name, with the current language's (profile's) row highlighted. A click
 // moves the highlight; OK returns the highlighted database's file name in lower case.
 //
 // Both live as long as the application and keep their list and highlighted row between runs;

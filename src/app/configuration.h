@@ -1,6 +1,6 @@
 #pragma once
-// Reading the program's settings at start-up and writing the language and the recent databases
-// back into quorvel.cip.
+// Internal to src/app: reading the program's settings at start-up and writing the language and the
+// recent databases back into quorvel.cip.
 #include "app/config.h"
 
 // Fills config from quorvel.cip in the working directory and, when its 0= key asks for a

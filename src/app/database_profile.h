@@ -1,6 +1,6 @@
 #pragma once
-// Reading the settings of a database: its profile <name>.par (the database folder, key 2=) and
-// the database's own settings file, folder + "quorvel\quorvel2.cip".
+// Internal to src/app: reading the settings of a database: its profile <name>.par (the database
+// folder, key 2=) and the database's own settings file, folder + "quorvel\quorvel2.cip".
 #include <string>
 
 #include "app/config.h"

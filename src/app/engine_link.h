@@ -1,7 +1,7 @@
 #pragma once
-// What the application shell asks of the engine directly: the process-wide application handle,
-// the character tables, reading a small database by directory position, and the clipboard
-// database.
+// Internal to src/app: what the application shell asks of the engine directly: the process-wide
+// application handle, the character tables, reading a small database by directory position, and the
+// clipboard database.
 #include <optional>
 #include <string>
 #include <vector>

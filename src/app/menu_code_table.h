@@ -1,5 +1,6 @@
 #pragma once
-// The fixed table that maps the menu codes of the menu databases to command ids.
+// Internal to src/app: the fixed table that maps the menu codes of the menu databases to command
+// ids.
 #include <span>
 
 struct MenuCodeEntry {

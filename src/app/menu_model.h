@@ -1,5 +1,5 @@
 #pragma once
-// The menu bar as plain data, built from the records of a menu database.
+// Internal to src/app: the menu bar as plain data, built from the records of a menu database.
 //
 // Record 1, position 1 names the menu profile (the text before its first "["). Every later record
 // that is not deleted is one popup: position 1 its title, the next positions its items, each a

@@ -1,5 +1,5 @@
 #pragma once
-// Loading the message table from the message database of a language.
+// Internal to src/app: loading the message table from the message database of a language.
 #include <array>
 #include <string>
 #include <vector>

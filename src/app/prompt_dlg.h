@@ -1,7 +1,7 @@
 #pragma once
-// The one-line start-up prompt (dialog template 202, no caption): a prompt text above an edit
-// that is plain, or masked (bullets) when the mode is exactly "!". The answer is kept as it is
-// typed; it is never written anywhere else by the dialog.
+// Internal to src/app: the one-line start-up prompt (dialog template 202, no caption): a prompt
+// text above an edit that is plain, or masked (bullets) when the mode is exactly "!". The answer is
+// kept as it is typed; it is never written anywhere else by the dialog.
 #include <string>
 
 #include "ui/dialog_base.h"

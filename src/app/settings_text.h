@@ -1,6 +1,7 @@
 #pragma once
-// The text of a settings file: KEY=value lines, read the same way for every settings file of the
-// system (quorvel.cip, start-up profiles, database profiles, quorvel\quorvel2.cip).
+// Internal to src/app: the text of a settings file: KEY=value lines, read the same way for every
+// settings file of the system (quorvel.cip, start-up profiles, database profiles,
+// quorvel\quorvel2.cip).
 //
 //  - At most the first 10,000 bytes of a file are read.
 //  - A value is the text after the key's "=" up to the end of its line; a CR LF line end loses

@@ -1,5 +1,6 @@
 #pragma once
-// Toolbar 128: its buttons in order (command id 0 is a separator) and their icons.
+// Internal to src/app: the buttons of toolbar 128 in order (command id 0 is a separator) and their
+// icons.
 #include <QIcon>
 #include <span>
 

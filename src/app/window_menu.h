@@ -1,9 +1,10 @@
 #pragma once
-// The list of open windows at the end of the Window menu, as a multiple-document frame keeps it:
-// the Window menu is the popup that holds a window arrangement command. Each time it opens, a
-// separator and one item per window of the area follow its own items, in the order the windows
-// were opened, "&1 " + title to "&9 " + title and then the plain number; the active window's
-// item is checked, and choosing an item activates that window (restoring it when minimised).
+// Internal to src/app: the list of open windows at the end of the Window menu, as a
+// multiple-document frame keeps it: the Window menu is the popup that holds a window arrangement
+// command. Each time it opens, a separator and one item per window of the area follow its own
+// items, in the order the windows were opened, "&1 " + title to "&9 " + title and then the plain
+// number; the active window's item is checked, and choosing an item activates that window
+// (restoring it when minimised).
 #include <QObject>
 #include <vector>
 

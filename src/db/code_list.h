@@ -1,6 +1,7 @@
 #pragma once
-// Code lists: the code-table databases hold one code per record, field 2 the code and field 3 its
-// default description; a code list line is the code, " - " and its description.
+// Internal to src/db: code lists. The code-table databases hold one code per record, field 2 the
+// code and field 3 its default description; a code list line is the code, " - " and its
+// description.
 #include <string>
 
 #include "engine/record.h"

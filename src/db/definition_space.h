@@ -1,6 +1,7 @@
 #pragma once
-// An engine space of its own for one definition loader: taken when the object is made, its files
-// closed and the space given back when it goes. Texts are raw (database code page).
+// Internal to src/db: an engine space of its own for one definition loader: taken when the object
+// is made, its files closed and the space given back when it goes. Texts are raw (database code
+// page).
 #include <string>
 
 #include "engine/record.h"

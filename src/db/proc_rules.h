@@ -1,7 +1,7 @@
 #pragma once
-// The text side of a catalogue's record rules (quorvel\proc.cnf): lines, rules, tag lists and the
-// flattening of a heading. Everything here is byte work on database code-page text; applying a
-// rule to a record is CTyxoDatabase's job (database_rules.cpp).
+// Internal to src/db: the text side of a catalogue's record rules (quorvel\proc.cnf): lines, rules,
+// tag lists and the flattening of a heading. Everything here is byte work on database code-page
+// text; applying a rule to a record is CTyxoDatabase's job (database_rules.cpp).
 //
 // A rule line is  <target tag>=<operator>{<arguments>}<ignored>  for example
 //   720=union{100,700}

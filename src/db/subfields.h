@@ -1,7 +1,8 @@
 #pragma once
-// Byte rules shared by the definition-record layouts: subfields of a field text and the decimal
-// value of a text. A subfield is "^", a one-character code and its value, up to the next "^" or
-// the end of the field; codes match without regard to letter case, as in the format language.
+// Internal to src/db: byte rules shared by the definition-record layouts: subfields of a field text
+// and the decimal value of a text. A subfield is "^", a one-character code and its value, up to the
+// next "^" or the end of the field; codes match without regard to letter case, as in the format
+// language.
 #include <optional>
 #include <string>
 #include <string_view>

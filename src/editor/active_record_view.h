@@ -1,7 +1,8 @@
 #pragma once
-// What the in-place editors need of the record view that is active when they act. The record
-// view implements it; the main frame names the active one (none while no record view is active,
-// for instance while the search window is), and the editors take it anew each time they act.
+// Internal to src/editor: what the in-place editors need of the record view that is active when
+// they act. The record view implements it; the main frame names the active one (none while no
+// record view is active, for instance while the search window is), and the editors take it anew
+// each time they act.
 #include <string>
 
 class CMSFlexGrid;

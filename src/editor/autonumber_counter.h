@@ -1,6 +1,6 @@
 #pragma once
-// The control-number counter file (AUTONUMBER=) that numbers new records, and the control number
-// built from it (AUTOPREFIX= + the number, at least six digits).
+// Internal to src/editor: the control-number counter file (AUTONUMBER=) that numbers new records,
+// and the control number built from it (AUTOPREFIX= + the number, at least six digits).
 //
 // The file holds the next number as decimal digits. Taking a number reads the file and rewrites
 // it whole (truncated to the new number) under an exclusive lock held from before the read to

@@ -1,8 +1,8 @@
 #pragma once
-// The deferred start of an in-place edit (after a double-click or Enter on a grid): one timer and
-// one target grid for the whole process, so that at most one deferred edit is pending, aimed at
-// whichever grid asked last. The edit falls due once, 200 ms after the last request, and never
-// reaches a grid that has gone away.
+// Internal to src/editor: the deferred start of an in-place edit (after a double-click or Enter on
+// a grid): one timer and one target grid for the whole process, so that at most one deferred edit
+// is pending, aimed at whichever grid asked last. The edit falls due once, 200 ms after the last
+// request, and never reaches a grid that has gone away.
 class CEditableGrid;
 
 namespace deferred_edit {

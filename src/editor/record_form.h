@@ -1,7 +1,8 @@
 #pragma once
-// CRecordForm: form 101, the record view's cataloguing form, with its numbered controls laid
-// out as the form's template places them (positions in dialog units) and the top-row boxes at
-// their pixel places. Every control is registered by its id (objectName "c<id>", Control(id)).
+// Internal to src/editor: CRecordForm, form 101, the record view's cataloguing form, with its
+// numbered controls laid out as the form's template places them (positions in dialog units) and the
+// top-row boxes at their pixel places. Every control is registered by its id (objectName "c<id>",
+// Control(id)).
 //
 //   row 1   navigation buttons 32773 32772 32771 32774, MFN box 32775, record count 32786,
 //           caption 32793 ("Worksheet:"), worksheet list 32777, model-record indicator 32902

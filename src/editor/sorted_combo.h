@@ -1,7 +1,7 @@
 #pragma once
-// CSortedCombo: a drop-down list that keeps its items sorted as they are added, comparing
-// Windows-1252 text without regard to case, in the manner of the sorted lists the record view's
-// forms were designed with. Items are Windows text.
+// Internal to src/editor: CSortedCombo, a drop-down list that keeps its items sorted as they are
+// added, comparing Windows-1252 text without regard to case, in the manner of the sorted lists the
+// record view's forms were designed with. Items are Windows text.
 #include <QComboBox>
 #include <string>
 

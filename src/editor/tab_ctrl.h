@@ -1,8 +1,8 @@
 #pragma once
-// CTabCtrl: a tab control in the manner of the one the record view was designed with: a row of
-// tabs along the top of a framed panel. Other controls (the field grid) lie over the panel as
-// siblings. The focused tab is the selected one; Click is raised when a tab is clicked, after
-// the selection has moved to it.
+// Internal to src/editor: CTabCtrl, a tab control in the manner of the one the record view was
+// designed with: a row of tabs along the top of a framed panel. Other controls (the field grid) lie
+// over the panel as siblings. The focused tab is the selected one; Click is raised when a tab is
+// clicked, after the selection has moved to it.
 #include <QWidget>
 #include <string>
 

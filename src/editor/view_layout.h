@@ -1,8 +1,9 @@
 #pragma once
-// The record view's layout rule on resizing: when the client area grows beyond the form's own
-// size (wider than 796 or higher than 488 pixels), the tab control and the field grid stretch to
-// the right and bottom edges and the three bottom grids (help line, record length, content
-// length) move down to 9 pixels above the bottom edge. Other edges stay where they are.
+// Internal to src/editor: the record view's layout rule on resizing: when the client area grows
+// beyond the form's own size (wider than 796 or higher than 488 pixels), the tab control and the
+// field grid stretch to the right and bottom edges and the three bottom grids (help line, record
+// length, content length) move down to 9 pixels above the bottom edge. Other edges stay where they
+// are.
 #include <QRect>
 
 namespace view_layout {

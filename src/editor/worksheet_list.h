@@ -1,7 +1,8 @@
 #pragma once
-// The order and the lookups of the record view's worksheet list (control 32777): the entry that
-// stands for no worksheet, then the worksheet names sorted without regard to case. Position 0 is
-// always the entry for no worksheet, whatever the names, so that every worksheet stays choosable.
+// Internal to src/editor: the order and the lookups of the record view's worksheet list (control
+// 32777): the entry that stands for no worksheet, then the worksheet names sorted without regard to
+// case. Position 0 is always the entry for no worksheet, whatever the names, so that every
+// worksheet stays choosable.
 #include <string>
 #include <vector>
 

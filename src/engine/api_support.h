@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the Tyxo* operations: finding a space by handle and holding it for the call.
+// Internal to src/engine: helpers of the Tyxo* operations: finding a space by handle and holding it
+// for the call.
 #include <algorithm>
 #include <cstring>
 #include <mutex>

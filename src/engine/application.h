@@ -1,6 +1,6 @@
 #pragma once
-// The process-wide state of the engine: the application (one per process) and its table of
-// spaces. All functions are thread-safe.
+// Internal to src/engine: the process-wide state of the engine: the application (one per process)
+// and its table of spaces. All functions are thread-safe.
 #include <memory>
 #include <vector>
 

@@ -1,9 +1,9 @@
 #pragma once
-// The character map of a space (TyxoSetGizmo): pairs of byte strings read from a database,
-// field 1 the text as it occurs and field 2 its replacement, one pair per record in MFN order.
-// Applied to the field contents that TyxoLoadRecordText adds: scanning left to right, the longest
-// text of a pair that starts at the current byte is replaced (the first pair wins among equals);
-// replaced text is not scanned again.
+// Internal to src/engine: the character map of a space (TyxoSetGizmo): pairs of byte strings read
+// from a database, field 1 the text as it occurs and field 2 its replacement, one pair per record
+// in MFN order. Applied to the field contents that TyxoLoadRecordText adds: scanning left to right,
+// the longest text of a pair that starts at the current byte is replaced (the first pair wins among
+// equals); replaced text is not scanned again.
 #include <string>
 #include <string_view>
 #include <vector>

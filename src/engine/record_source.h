@@ -1,7 +1,7 @@
 #pragma once
-// Every record of a master file by MFN, for readers that go through a whole database (a full
-// reindex). Reads take no locks and leave the space's slots alone; several threads may read
-// through one source at once.
+// Internal to src/engine: every record of a master file by MFN, for readers that go through a whole
+// database (a full reindex). Reads take no locks and leave the space's slots alone; several threads
+// may read through one source at once.
 #include <memory>
 
 #include "engine/record.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Reading, locking and writing the records of a space's master file. The caller holds the
-// space's mutex.
+// Internal to src/engine: reading, locking and writing the records of a space's master file. The
+// caller holds the space's mutex.
 #include "engine/space.h"
 
 struct TyxoControl;

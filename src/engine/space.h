@@ -1,6 +1,7 @@
 #pragma once
-// A space: one open database with its record slots. Spaces are numbered (handles > 0) and kept
-// in the process-wide table of application.h; the Tyxo* operations find them by handle.
+// Internal to src/engine: a space is one open database with its record slots. Spaces are numbered
+// (handles > 0) and kept in the process-wide table of application.h; the Tyxo* operations find them
+// by handle.
 //
 // A space is used by one thread at a time; every operation holds Mutex() (recursive, so that a
 // module working on a space may call engine operations on it). The binding to the master file

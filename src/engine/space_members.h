@@ -1,6 +1,6 @@
 #pragma once
-// The format and inverted-file state a space owns (Space::format, Space::index), made on first
-// use. Call with the space held.
+// Internal to src/engine: the format and inverted-file state a space owns (Space::format,
+// Space::index), made on first use. Call with the space held.
 #include <string>
 #include <string_view>
 

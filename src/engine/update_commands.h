@@ -1,6 +1,6 @@
 #pragma once
-// Field update commands, applied to a record as a whole: every command is checked before any is
-// applied, so a malformed string (kBadCommand) leaves the record as it was.
+// Internal to src/engine: field update commands, applied to a record as a whole: every command is
+// checked before any is applied, so a malformed string (kBadCommand) leaves the record as it was.
 //   d<tag>         delete every occurrence of the tag
 //   d<tag>/<occ>   delete occurrence occ (1-based); the later ones move up
 //   d*             delete all fields

@@ -1,6 +1,7 @@
 #pragma once
-// The steps of a record write, in order, and a hook called after each one. The hook is for
-// fault-injection tests (a process that kills itself at a chosen step); it is null otherwise.
+// Internal to src/engine: the steps of a record write, in order, and a hook called after each one.
+// The hook is for fault-injection tests (a process that kills itself at a chosen step); it is null
+// otherwise.
 namespace tyxo {
 
 enum class WriteStep {

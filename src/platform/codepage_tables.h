@@ -1,4 +1,6 @@
 #pragma once
+// Internal to src/platform: the 256-entry tables behind codepage.h, CP850 to and from
+// Windows-1252 (one-to-one) and each of the two pages to Unicode.
 
 namespace platform::tables {
 

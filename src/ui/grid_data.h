@@ -1,7 +1,8 @@
 #pragma once
-// The plain data behind CMSFlexGrid: a matrix of cells (text and optional format), row heights
-// and column widths in twips, column alignments, and the row operations (sort, remove, clear).
-// Text is Windows text. Indexes out of range are ignored by setters and read as defaults.
+// Internal to src/ui: the plain data behind CMSFlexGrid: a matrix of cells (text and optional
+// format), row heights and column widths in twips, column alignments, and the row operations (sort,
+// remove, clear). Text is Windows text. Indexes out of range are ignored by setters and read as
+// defaults.
 #include <cstdint>
 #include <optional>
 #include <string>

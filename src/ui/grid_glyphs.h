@@ -1,7 +1,7 @@
 #pragma once
-// Cells whose font is one of the symbol fonts of the worksheet grids keep their code text ("4",
-// "=", "<", ...). Those fonts do not exist here, so the grid draws a symbol of its own for each
-// code instead of the text.
+// Internal to src/ui: cells whose font is one of the symbol fonts of the worksheet grids keep their
+// code text ("4", "=", "<", ...). Those fonts do not exist here, so the grid draws a symbol of its
+// own for each code instead of the text.
 #include <QColor>
 #include <QRectF>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
-// The compiled form of a format: flat arrays of nodes, selectors and literals, indexed by
-// position, so that the whole tree is destroyed without recursion and shared read-only.
+// Internal to src/engine: the compiled form of a format: flat arrays of nodes, selectors and
+// literals, indexed by position, so that the whole tree is destroyed without recursion and shared
+// read-only.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 #pragma once
-// How a field selector's text is shaped by the display modes.
+// Internal to src/engine: how a field selector's text is shaped by the display modes.
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,8 @@
 #pragma once
-// The format a space holds: the result of its last compile. A failed compile leaves no format
-// behind, so every later run returns that compile's error code and never the output of an
-// earlier format. A space that never compiled runs the empty format (no output, 0).
+// Internal to src/engine: the format a space holds: the result of its last compile. A failed
+// compile leaves no format behind, so every later run returns that compile's error code and never
+// the output of an earlier format. A space that never compiled runs the empty format (no output,
+// 0).
 #include <memory>
 #include <string>
 #include <string_view>

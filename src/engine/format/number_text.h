@@ -1,6 +1,6 @@
 #pragma once
-// Numbers of the format language, read and written without the C library's locale-dependent
-// conversions.
+// Internal to src/engine: numbers of the format language, read and written without the C library's
+// locale-dependent conversions.
 #include <cstddef>
 #include <string>
 #include <string_view>

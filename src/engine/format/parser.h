@@ -1,6 +1,6 @@
 #pragma once
-// The format grammar: a recursive-descent parser whose nesting is bounded by kMaxNesting and
-// whose recursive frames are kept small. Both throw ParseFailure.
+// Internal to src/engine: the format grammar: a recursive-descent parser whose nesting is bounded
+// by kMaxNesting and whose recursive frames are kept small. Both throw ParseFailure.
 #include <string_view>
 
 #include "engine/format/compiled.h"

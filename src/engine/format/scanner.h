@@ -1,7 +1,8 @@
 #pragma once
-// Reading a format text byte by byte: blanks and comments, words, numbers, literals, and the
-// failure that ends a compile. The parser recurses through functions that keep their frames
-// small, so everything that builds strings (the failure messages) lives out of line here.
+// Internal to src/engine: reading a format text byte by byte: blanks and comments, words, numbers,
+// literals, and the failure that ends a compile. The parser recurses through functions that keep
+// their frames small, so everything that builds strings (the failure messages) lives out of line
+// here.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

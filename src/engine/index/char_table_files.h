@@ -1,6 +1,7 @@
 #pragma once
-// Loading the engine's character tables from text files. Each call replaces the process-wide
-// tables (char_tables.h) in one step; a file that cannot be read or parsed changes nothing.
+// Internal to src/engine: loading the engine's character tables from text files. Each call replaces
+// the process-wide tables (char_tables.h) in one step; a file that cannot be read or parsed changes
+// nothing.
 //   upper-case table: 256 decimal numbers, one a line; entry k is the upper case of byte k.
 //   alphabet table:   decimal byte values, one a line: the bytes that count as letters.
 // The argument is "@" followed by the file's path (Windows form or host path).

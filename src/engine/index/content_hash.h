@@ -1,6 +1,7 @@
 #pragma once
-// A stable 64-bit hash (not cryptographic): of records as indexed, and of what the index was
-// built with. Stored in the inverted file, so it must never change between versions.
+// Internal to src/engine: a stable 64-bit hash (not cryptographic): of records as indexed, and of
+// what the index was built with. Stored in the inverted file, so it must never change between
+// versions.
 #include <cstdint>
 #include <string_view>
 

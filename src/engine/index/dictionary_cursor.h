@@ -1,6 +1,7 @@
 #pragma once
-// A walk through the dictionary: the current term, or a position before the first or past the
-// last term. Each step asks the file afresh, so terms added or removed meanwhile are seen.
+// Internal to src/engine: a walk through the dictionary: the current term, or a position before the
+// first or past the last term. Each step asks the file afresh, so terms added or removed meanwhile
+// are seen.
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #pragma once
-// Which journal an inverted file uses: WAL on a local filesystem; SQLite's rollback journal on
-// a network filesystem, where the shared memory that WAL needs does not work across hosts.
+// Internal to src/engine: which journal an inverted file uses: WAL on a local filesystem; SQLite's
+// rollback journal on a network filesystem, where the shared memory that WAL needs does not work
+// across hosts.
 #include <cstdint>
 #include <string>
 

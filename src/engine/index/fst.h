@@ -1,6 +1,6 @@
 #pragma once
-// The index definition (FST): lines "<id> <technique> <format>", separated by CR LF or LF; a
-// last line without a line end counts, blank lines are skipped.
+// Internal to src/engine: the index definition (FST): lines "<id> <technique> <format>", separated
+// by CR LF or LF; a last line without a line end counts, blank lines are skipped.
 //  technique 0: each line of the format's output is one term;
 //  technique 4: each word of the output is one term (words by the alphabet table, stop words
 //               skipped).

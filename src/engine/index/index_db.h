@@ -1,5 +1,5 @@
 #pragma once
-// The inverted file B.ix: an SQLite database.
+// Internal to src/engine: the inverted file B.ix: an SQLite database.
 //
 //   meta(key, value)                      format name and version; hashes of the index
 //                                         definition and of the character tables of the last full

@@ -1,7 +1,7 @@
 #pragma once
-// The seam to the format language. The formats of an index definition are compiled once and
-// then run on records in index-definition mode: heading mode (mhl), and every occurrence of a
-// selector outside a repeatable group ends its own line.
+// Internal to src/engine: the seam to the format language. The formats of an index definition are
+// compiled once and then run on records in index-definition mode: heading mode (mhl), and every
+// occurrence of a selector outside a repeatable group ends its own line.
 #include <cstddef>
 #include <functional>
 #include <memory>

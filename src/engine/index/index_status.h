@@ -1,6 +1,6 @@
 #pragma once
-// Status codes of the inverted-file module. They are the engine's own codes; the space passes
-// them on unchanged.
+// Internal to src/engine: status codes of the inverted-file module. They are the engine's own
+// codes; the space passes them on unchanged.
 #include <stdexcept>
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Bringing the postings of records up to date, record by record.
+// Internal to src/engine: bringing the postings of records up to date, record by record.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Packed forms stored in the inverted file:
+// Internal to src/engine: packed forms stored in the inverted file:
 //  - a posting block: postings sorted by (MFN, FST line id, occurrence, sequence), each as
 //    varints of the MFN difference to the previous posting (the first to 0), id, occurrence and
 //    sequence;

@@ -1,6 +1,6 @@
 #pragma once
-// The postings table of the inverted file: the dictionary (its distinct terms) and the packed
-// posting blocks of each term. See index_db.h for the layout.
+// Internal to src/engine: the postings table of the inverted file: the dictionary (its distinct
+// terms) and the packed posting blocks of each term. See index_db.h for the layout.
 #include <cstdint>
 #include <functional>
 #include <optional>

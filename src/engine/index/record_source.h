@@ -1,5 +1,5 @@
 #pragma once
-// The seam to the master file: where indexing reads records.
+// Internal to src/engine: the seam to the master file: where indexing reads records.
 #include "engine/record.h"
 
 namespace tyxo::ix {

@@ -1,6 +1,6 @@
 #pragma once
-// The records table of the inverted file: for every indexed MFN, the hash of the record as last
-// indexed and its packed term list (what a one-record update must take away).
+// Internal to src/engine: the records table of the inverted file: for every indexed MFN, the hash
+// of the record as last indexed and its packed term list (what a one-record update must take away).
 #include <cstdint>
 #include <optional>
 #include <string>

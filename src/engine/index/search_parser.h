@@ -1,5 +1,5 @@
 #pragma once
-// The search language:
+// Internal to src/engine: the search language:
 //   expression := and-term { "+" and-term }          OR
 //   and-term   := operand { ("*" | "^") operand }    AND, AND NOT (bind tighter than "+")
 //   operand    := term [ "/(" id { "," id } ")" ] | "(" expression ")"

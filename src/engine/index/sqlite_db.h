@@ -1,7 +1,8 @@
 #pragma once
-// A small RAII layer over SQLite: a connection with cached prepared statements, statements that
-// reset themselves after use, and transactions that roll back unless committed. Failures throw
-// IndexError with the engine status (busy -604, damaged -102, cannot open -103, else I/O -101).
+// Internal to src/engine: a small RAII layer over SQLite: a connection with cached prepared
+// statements, statements that reset themselves after use, and transactions that roll back unless
+// committed. Failures throw IndexError with the engine status (busy -604, damaged -102, cannot open
+// -103, else I/O -101).
 #include <sqlite3.h>
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// Turns a record into its postings by an index definition.
+// Internal to src/engine: turns a record into its postings by an index definition.
 #include <cstdint>
 #include <memory>
 #include <string>

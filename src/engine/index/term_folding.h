@@ -1,6 +1,6 @@
 #pragma once
-// Terms: bytes folded with the upper-case table and cut to 30 bytes. Dictionary order is
-// unsigned byte order.
+// Internal to src/engine: terms are bytes folded with the upper-case table and cut to 30 bytes.
+// Dictionary order is unsigned byte order.
 #include <cstddef>
 #include <string>
 #include <string_view>
