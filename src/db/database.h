@@ -144,6 +144,7 @@ class CTyxoDatabase {
   std::array<char, 31> termBuffer_{};
   std::string damage_;
 
- private:
+  // Gives the object a fresh engine space (the previous one back to the engine when no copy
+  // still uses it).
   void TakeNewSpace();
 };

@@ -8,6 +8,7 @@ namespace msg {
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 inline constexpr int kNo = 3;
+inline constexpr int kClose = 4;
 
 // Code pages.
 inline constexpr int kCodePageTable106Missing = 30;
@@ -38,6 +39,9 @@ inline constexpr int kTagHeader = 312;
 inline constexpr int kNoWorksheet = 351;
 inline constexpr int kIndicator1Caption = 521;
 inline constexpr int kIndicator2Caption = 522;
+
+// The record viewer.
+inline constexpr int kRecordViewerTitle = 58;
 
 // Field grid editing.
 inline constexpr int kDelimiterWarning = 370;

@@ -164,6 +164,8 @@ class CRecordSession : public QObject {
   // ---- what the session holds ----
   CTyxoDatabase& Database() { return db_; }
   const SessionSettings& Settings() const { return settings_; }
+  // The FORMATS= list the record viewer offers; the viewer keeps its "-All-" entry first in it.
+  std::vector<std::string>& OfferedFormats() { return settings_.formatsOffered; }
   const std::string& DatabaseName() const { return settings_.name; }
   const std::string& DatabaseFolder() const { return settings_.folder; }
   const std::string& CatalogPath() const { return catalogPath_; }
