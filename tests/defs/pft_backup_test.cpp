@@ -27,8 +27,7 @@ TEST(PftBackup, RestorePutsBackTheBytesOfTheOpeningAndRemovesTheCopies) {
   EXPECT_TRUE(backup.Restore());
   EXPECT_EQ(pft.Bytes(".mst"), mst);
   EXPECT_EQ(pft.Bytes(".xrf"), xrf);
-  EXPECT_FALSE(std::filesystem::exists(pft.Host(".ms~")));
-  EXPECT_FALSE(std::filesystem::exists(pft.Host(".xr~")));
+  EXPECT_FALSE(pft.AnyBackup());
 }
 
 // Copies an earlier run left behind are never copied over the database: not when the database
@@ -72,7 +71,6 @@ TEST(PftBackup, DiscardRemovesBothCopies) {
   CPftBackup backup;
   ASSERT_EQ(backup.Take(pft_fixture::kPath), CPftBackup::Taken::kMade);
   backup.Discard();
-  EXPECT_FALSE(std::filesystem::exists(pft.Host(".ms~")));
-  EXPECT_FALSE(std::filesystem::exists(pft.Host(".xr~")));
+  EXPECT_FALSE(pft.AnyBackup());
   EXPECT_FALSE(backup.Made());
 }

@@ -4,6 +4,7 @@
 // manager shows; answers for its edit dialog.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,15 @@ inline void SetMessages() {
   m.SetText(330, "Format name");
 }
 
+// The last MFN of the database as another holder sees it.
+inline int LastMfn() {
+  CTyxoDatabase other;
+  other.Open(kPath);
+  const int last = other.GetLastMfn();
+  other.Close();
+  return last;
+}
+
 struct PftFolder {
   explicit PftFolder(const char* formats = kFormats) {
     fixture::MakeDatabase(tmp, kHostBase, formats);
@@ -60,6 +70,8 @@ struct PftFolder {
   }
   std::string Host(const std::string& extension) const { return tmp.Path() + "/" + kHostBase + extension; }
   std::string Bytes(const std::string& extension) const { return tmp.Read(std::string(kHostBase) + extension); }
+  // Whether either backup copy is there.
+  bool AnyBackup() const { return std::filesystem::exists(Host(".ms~")) || std::filesystem::exists(Host(".xr~")); }
 
   testkit::TempFolder tmp;
 };
