@@ -40,9 +40,9 @@ inline const char* kFormats = R"(300 zeta
 301 'lower'
 )";
 
+// Adds the manager's texts to the message table.
 inline void SetMessages() {
   MessageTable& m = Messages();
-  m.Clear();
   m.SetText(56, "Print formats");
   m.SetText(121, "Name exists. Another?");
   m.SetText(124, "Delete this print format?");
