@@ -54,6 +54,25 @@ inline constexpr int kFormatFileUnreadable = 192;
 inline constexpr int kFormatUnknownName = 193;
 inline constexpr int kFieldUpdateMalformed = 203;
 
+// The print-format manager.
+inline constexpr int kPftListCaption = 56;
+inline constexpr int kPftEditCaption = 57;
+inline constexpr int kPftNameExists = 121;
+inline constexpr int kPftDeleteAsk = 124;
+inline constexpr int kPftHelpButton = 131;
+inline constexpr int kPftDeleteButton = 132;
+inline constexpr int kPftCopyButton = 133;
+inline constexpr int kPftEditButton = 134;
+inline constexpr int kPftNewButton = 136;
+inline constexpr int kPftNameLabel = 162;
+inline constexpr int kPftScriptLabel = 164;
+inline constexpr int kPftNameHeader = 330;
+inline constexpr int kPftBackupFailed = 281;
+inline constexpr int kPftRestoreFailed = 282;
+inline constexpr int kPftNameEmpty = 283;
+inline constexpr int kPftWriteRefused = 284;
+inline constexpr int kPftNotFound = 285;
+
 // The main frame and Z39.50.
 inline constexpr int kReady = 457;
 inline constexpr int kZ3950Busy = 469;

@@ -28,20 +28,14 @@ void NotAvailable(const std::string& what) {
 
 using DialogHook = std::function<void(CRecordSession&, QWidget*)>;
 
-// Runs a dialog hook (the definition editors under the wait cursor); false when it is not
-// installed.
-bool RunHook(const DialogHook& hook, CRecordSession& session, QWidget* parent, const std::string& what,
-             bool waitCursor = false) {
+// Runs a dialog hook; false when it is not installed. No wait cursor is held over it: in Qt it
+// would stay up over the whole modal dialog.
+bool RunHook(const DialogHook& hook, CRecordSession& session, QWidget* parent, const std::string& what) {
   if (!hook) {
     NotAvailable(what);
     return false;
   }
-  if (waitCursor) {
-    ui::WaitCursor wait;
-    hook(session, parent);
-  } else {
-    hook(session, parent);
-  }
+  hook(session, parent);
   return true;
 }
 
@@ -159,10 +153,7 @@ void CQuorvelView::OnEditFdt21() {
     NotAvailable("field definition editor");
     return;
   }
-  {
-    ui::WaitCursor wait;
-    ViewHooks().editFieldDefinitions(session_, this);
-  }
+  ViewHooks().editFieldDefinitions(session_, this);
   if (session_.DefinitionsBuilt()) {
     session_.ReloadDictionary();
     ShowLeader();
@@ -175,7 +166,7 @@ void CQuorvelView::OnEditFdt21() {
 }
 
 void CQuorvelView::OnEditFmt21() {
-  if (!RunHook(ViewHooks().editWorksheets, session_, this, "worksheet editor", true)) return;
+  if (!RunHook(ViewHooks().editWorksheets, session_, this, "worksheet editor")) return;
   // The list is refilled keeping the worksheet chosen before.
   CSortedCombo* list = form_->WorksheetList();
   const int position = session_.RefreshWorksheetNames(list->WindowText());
@@ -185,7 +176,7 @@ void CQuorvelView::OnEditFmt21() {
 }
 
 void CQuorvelView::OnEditPft21() {
-  if (RunHook(ViewHooks().editPrintFormats, session_, this, "print format editor", true)) session_.ReloadStoredFormats();
+  if (RunHook(ViewHooks().editPrintFormats, session_, this, "print format editor")) session_.ReloadStoredFormats();
 }
 
 void CQuorvelView::OnSearchToolbar() {
