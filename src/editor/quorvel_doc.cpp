@@ -4,6 +4,8 @@
 #include "app/message_table_load.h"
 #include "app/quorvel_app.h"
 #include "editor/quorvel_view.h"
+#include "editor/record_panels.h"
+#include "editor/view_hooks.h"
 #include "ui/command_ids.h"
 
 CQuorvelDoc::CQuorvelDoc() { OnCommand(ui::cmd::kCloseDatabase, [this] { OnFileClose(); }); }
@@ -55,4 +57,5 @@ void InstallRecordEditor(CDocTemplate& recordTemplate) {
   f.view = [](CDocument* document) -> CView* { return new CQuorvelView(document); };
   f.frame = [] { return new CRecordFrame; };
   recordTemplate.SetFactories(std::move(f));
+  InstallRecordPanels(ViewHooks());
 }

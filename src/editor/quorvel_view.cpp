@@ -84,6 +84,7 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent)
   OnCommand(ui::cmd::kEditPaste, [this] { OnEditPaste(); });
   OnCommand(ui::cmd::kEditUndo, [this] { OnEditUndo(); });
   RegisterRecordCommands();
+  ConnectRecordPanels();
 }
 
 CQuorvelView::~CQuorvelView() {
@@ -245,10 +246,7 @@ void CQuorvelView::RepaintRows() {
 
 void CQuorvelView::Recaption(const std::string& oldNoWorksheet) {
   form_->CaptionBox()->SetWindowText(Msg(msg::kWorksheetCaption));
-  if (session_.ModelFlag()) {
-    form_->ModelIndicator()->SetBackColor(kModelBack);
-    form_->ModelIndicator()->SetWindowText(Msg(msg::kModelInUse));
-  }
+  if (session_.ModelFlag()) ShowModelIndicator();
   CSortedCombo* list = form_->WorksheetList();
   const int selected = list->GetCurSel();
   for (int i = 0; i < list->GetCount(); ++i) {
@@ -281,6 +279,12 @@ void CQuorvelView::OnEditCopy() { SendToCellEditor("copy"); }
 void CQuorvelView::OnEditCut() { SendToCellEditor("cut"); }
 void CQuorvelView::OnEditPaste() { SendToCellEditor("paste"); }
 void CQuorvelView::OnEditUndo() { form_->CellEditor()->Undo(); }
+
+void CQuorvelView::ShowModelIndicator() {
+  CMfnEdit* box = form_->ModelIndicator();
+  box->SetBackColor(session_.ModelFlag() ? kModelBack : MenuColour());
+  box->SetWindowText(session_.ModelFlag() ? Msg(msg::kModelInUse) : std::string());
+}
 
 void CQuorvelView::ShowLeader() {
   if (ViewHooks().showLeader) ViewHooks().showLeader(session_, *form_);
