@@ -1,10 +1,9 @@
 // The record session's Create command: a new working record filled with the default content of
 // each field, the first occurrences of the model record and the leader defaults, and the
-// worksheet's start procedure run on it.
+// worksheet's start procedure run on it once.
 #include "db/codepage_conversion.h"
 #include "editor/record_session.h"
 #include "platform/codepage.h"
-#include "platform/prompts.h"
 
 namespace {
 
@@ -145,10 +144,10 @@ bool CRecordSession::CreateRecord() {
   savePrepared_ = false;
   modified_ = false;
   AddDefaultFields();
-  BuildRows();
   ApplyLeaderDefaults();
-  if (std::string error = db_.RunProcFormat(startProc_); !error.empty())
-    platform::ShowMessage(error + "\n\n" + ConvertDbToWindows(startProc_), platform::MB_OK);
+  // The start procedure runs once, on the record with all its defaults (the leader's too), and
+  // the rows show what it made: a second run would add its fields again, unseen in the grid.
+  BuildRows(true);
   emit RecordShown();
   return true;
 }
