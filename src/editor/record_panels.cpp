@@ -17,6 +17,14 @@ namespace {
 constexpr int kWideListExtent = 1000;
 constexpr bool kWideList[5] = {false, true, true, true, false};
 
+// The label grid's value cell, its own colour included (the deleted look sets that one).
+void SetLabelBack(CMSFlexGrid& label, std::uint32_t color) {
+  label.SetRow(0);
+  label.SetCol(1);
+  label.SetBackColor(color);
+  label.SetCellBackColor(color);
+}
+
 void FillIndicatorList(CSortedCombo& combo, const indicator_lists::List& list) {
   using Select = indicator_lists::List::Select;
   combo.ResetContent();
@@ -38,8 +46,7 @@ void ShowLeaderPanel(CRecordSession& session, CRecordForm& form) {
     CMSFlexGrid* label = form.LeaderLabel(i);
     if (!contents.enabled) {
       list->setEnabled(false);
-      label->SetCol(1);
-      label->SetBackColor(grid_rows::kDeletedGrey);
+      SetLabelBack(*label, grid_rows::kDeletedGrey);
     }
     list->ResetContent();
     const leader_panel::Position& p = contents.positions[static_cast<size_t>(i)];
@@ -53,8 +60,7 @@ void ShowLeaderPanel(CRecordSession& session, CRecordForm& form) {
     if (contents.enabled) {
       list->setEnabled(true);
       if (kWideList[i]) list->SetHorizontalExtent(kWideListExtent);
-      label->SetCol(1);
-      label->SetBackColor(grid_rows::kWhite);
+      SetLabelBack(*label, grid_rows::kWhite);
     }
   }
 }
