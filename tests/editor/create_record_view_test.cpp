@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "catalog_fixture.h"
-#include "code_tables.h"
+#include "panel_fixture.h"
 #include "editor/grid_cell_edit.h"
 #include "editor/mfn_edit.h"
 #include "editor/record_form.h"
@@ -19,6 +19,8 @@
 #include "ui/command_ids.h"
 
 using fixture::Catalog;
+using fixture::Choose;
+using fixture::RowOf;
 using fixture::Occurrences;
 using namespace grid_rows;
 
@@ -30,17 +32,6 @@ std::string SourceFile(const std::string& relative) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-int RowOf(CMSFlexGrid& g, const std::string& tag) {
-  for (int r = 1; r < g.Rows(); ++r)
-    if (g.TextMatrix(r, kColTag) == tag) return r;
-  return 0;
-}
-
-void Choose(CSortedCombo& list, const std::string& item) {
-  list.SetCurSel(list.FindStringExact(-1, item));
-  ASSERT_EQ(list.WindowText(), item);
 }
 
 }  // namespace

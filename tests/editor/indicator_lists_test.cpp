@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog_fixture.h"
+#include "panel_fixture.h"
 #include "db/field_dictionary.h"
 #include "editor/indicator_lists.h"
 #include "editor/record_form.h"
@@ -12,6 +13,9 @@
 #include "platform/prompts.h"
 
 using fixture::Catalog;
+using fixture::Choose;
+using fixture::Items;
+using fixture::RowOf;
 using fixture::ClickCell;
 using fixture::Occurrences;
 using indicator_lists::List;
@@ -36,23 +40,6 @@ FieldDef Definition(const std::vector<std::pair<std::string, std::string>>& firs
 void SetBlankMessages() {
   Messages().SetText(340, kBlankStart);
   Messages().SetText(350, kBlankItem);
-}
-
-std::vector<std::string> Items(CSortedCombo& list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list.GetCount(); ++i) items.push_back(list.GetLBText(i));
-  return items;
-}
-
-int RowOf(CMSFlexGrid& g, const std::string& tag, int occurrence = 1) {
-  for (int r = 1; r < g.Rows(); ++r)
-    if (g.TextMatrix(r, kColTag) == tag && --occurrence == 0) return r;
-  return 0;
-}
-
-void Choose(CSortedCombo& list, const std::string& item) {
-  list.SetCurSel(list.FindStringExact(-1, item));
-  ASSERT_EQ(list.WindowText(), item);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog_fixture.h"
-#include "code_tables.h"
+#include "panel_fixture.h"
 #include "editor/leader_panel.h"
 #include "editor/mfn_edit.h"
 #include "editor/record_form.h"
@@ -13,6 +13,8 @@
 #include "platform/prompts.h"
 
 using fixture::Catalog;
+using fixture::Choose;
+using fixture::Items;
 using fixture::CellBack;
 using fixture::Occurrences;
 
@@ -20,12 +22,6 @@ namespace {
 
 const std::vector<std::string> kLeader06Entries = {"a - Language material", "A - Capital code", "c - Notated music",
                                                    "t - Manuscript language material"};
-
-std::vector<std::string> Items(CSortedCombo& list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list.GetCount(); ++i) items.push_back(list.GetLBText(i));
-  return items;
-}
 
 }  // namespace
 
@@ -117,14 +113,14 @@ TEST(LeaderPanel, FormListsAndTheirChoice) {
     EXPECT_TRUE(form.LeaderList(i)->isEnabled());
   }
 
-  list06.SetCurSel(list06.FindStringExact(-1, "c - Notated music"));
+  Choose(list06, "c - Notated music");
   view->OnSelchangeLeader06();
   EXPECT_EQ(Occurrences(view->Session().Database(), 1006), (std::vector<std::string>{"c"}));
   EXPECT_EQ(form.LeaderLabel(1)->TextMatrix(0, 1), "c");
   EXPECT_TRUE(view->Session().Modified());
   EXPECT_EQ(form.MfnBox()->BackColor(), 0xE9ECFFu);
 
-  list06.SetCurSel(0);
+  Choose(list06, " ");
   view->OnSelchangeLeader06();
   EXPECT_EQ(Occurrences(view->Session().Database(), 1006), (std::vector<std::string>{" "}));
   EXPECT_EQ(form.LeaderLabel(1)->TextMatrix(0, 1), " ");
