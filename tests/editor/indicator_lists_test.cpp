@@ -4,10 +4,14 @@
 // occurrence of its field.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QTest>
+
 #include "catalog_fixture.h"
 #include "panel_fixture.h"
 #include "db/field_dictionary.h"
 #include "editor/indicator_lists.h"
+#include "editor/marc_field_grid.h"
 #include "editor/record_form.h"
 #include "editor/sorted_combo.h"
 #include "platform/prompts.h"
@@ -208,4 +212,38 @@ TEST(IndicatorLists, RightOccurrenceOfAnExpandedField) {
   CRecordSession::IndicatorChange none = view->Session().ChooseIndicator(0, 1, '1');
   EXPECT_EQ(none.fieldRow, 0);
   EXPECT_EQ(view->Session().Database().GetRecordLength(), length);
+}
+
+// F3 and F4 in the field grid drop down the first and the second list when it has items; an
+// empty list is left closed.
+TEST(IndicatorLists, F3AndF4OpenTheLists) {
+  Catalog cat;
+  SetBlankMessages();
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.OpenActive();
+  ASSERT_NE(view, nullptr);
+  fixture::ChooseTab(*view, 1);
+  CMarcFieldGrid& g = view->Grid();
+  CSortedCombo& first = *view->Form().Indicator1();
+  CSortedCombo& second = *view->Form().Indicator2();
+  ClickCell(*view, RowOf(g, "245"), kColContent);
+  struct Case {
+    Qt::Key key;
+    CSortedCombo* list;
+  };
+  for (const Case& c : {Case{Qt::Key_F3, &first}, Case{Qt::Key_F4, &second}}) {
+    g.setFocus();
+    QTest::keyClick(&g, c.key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.list->view()->isVisible(); }, 2000)) << c.key;
+    c.list->hidePopup();
+  }
+
+  fixture::ChooseTab(*view, 0);
+  view->Session().FixedCodes().Set("008", "ZZ");
+  ClickCell(*view, RowOf(g, "008"), kColContent);
+  ASSERT_EQ(first.GetCount(), 0);
+  g.setFocus();
+  QTest::keyClick(&g, Qt::Key_F3);
+  QTest::qWait(50);
+  EXPECT_FALSE(first.view()->isVisible());
 }
