@@ -126,8 +126,11 @@ void CQuorvelView::OnInitialUpdate() {
     case CRecordSession::OpenResult::Opened: break;
   }
   // The session showed MFN 1 while it opened; the list is filled now that it has its items.
-  form_->Indicator1()->setEnabled(!session_.Deleted());
-  form_->Indicator2()->setEnabled(!session_.Deleted());
+  // The indicator lists of an editable record are as the click on its first row left them.
+  if (session_.Deleted()) {
+    form_->Indicator1()->setEnabled(false);
+    form_->Indicator2()->setEnabled(false);
+  }
   form_->HelpLine()->SetCellFontSize(11);
   FillWorksheetCombo();
 }

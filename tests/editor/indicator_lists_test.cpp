@@ -247,3 +247,16 @@ TEST(IndicatorLists, F3AndF4OpenTheLists) {
   QTest::qWait(50);
   EXPECT_FALSE(first.view()->isVisible());
 }
+
+// At the opening the lists are those of the first row: 001 has no indicator values.
+TEST(IndicatorLists, OpeningShowsTheFirstRowsLists) {
+  Catalog cat;
+  SetBlankMessages();
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Grid().TextMatrix(1, kColTag), "001");
+  EXPECT_FALSE(view->Form().Indicator1()->isEnabled());
+  EXPECT_FALSE(view->Form().Indicator2()->isEnabled());
+  EXPECT_EQ(Items(*view->Form().Indicator1()), (std::vector<std::string>{kBlankItem}));
+}
