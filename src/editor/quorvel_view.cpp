@@ -125,13 +125,13 @@ void CQuorvelView::OnInitialUpdate() {
     case CRecordSession::OpenResult::NotOpened: ShowNoDatabase(); return;
     case CRecordSession::OpenResult::Opened: break;
   }
-  // The session showed MFN 1 while it opened; the list is filled now that it has its items.
   // The indicator lists of an editable record are as the click on its first row left them.
   if (session_.Deleted()) {
     form_->Indicator1()->setEnabled(false);
     form_->Indicator2()->setEnabled(false);
   }
   form_->HelpLine()->SetCellFontSize(11);
+  // The session showed MFN 1 while it opened; the list is filled now that it has its items.
   FillWorksheetCombo();
 }
 

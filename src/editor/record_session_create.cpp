@@ -2,13 +2,13 @@
 // each field, the first occurrences of the model record and the leader defaults, and the
 // worksheet's start procedure run on it once.
 #include "db/codepage_conversion.h"
+#include "editor/leader_panel.h"
 #include "editor/record_session.h"
 #include "platform/codepage.h"
 
 namespace {
 
-// The leader positions, their settings' built-in values when a setting is empty.
-constexpr int kLeaderPositions[5] = {5, 6, 7, 17, 18};
+// The built-in values of the leader positions' settings, used when a setting is empty.
 constexpr const char* kLeaderBuiltIn[5] = {"n", "a", "m", "5", "i"};
 
 bool SameTypeCode(const std::string& a, const std::string& b) {
@@ -95,7 +95,7 @@ void CRecordSession::AddDefaultFields() {
 void CRecordSession::ApplyLeaderDefaults() {
   const int base = settings_.ldrBase;
   for (size_t i = 0; i < 5; ++i) {
-    const int tag = base + kLeaderPositions[i];
+    const int tag = base + leader_panel::kPositions[i];
     std::string value;
     bool found = false;
     for (const WorksheetEntry& w : worksheetLines_) {
