@@ -8,6 +8,10 @@ const ChangeLogEntry& ChangeLogQueue::Queue(const std::string& database, const s
   return entry_;
 }
 
+void ChangeLogQueue::TakeBack(size_t index) {
+  if (index < pending_.size()) pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 bool ChangeLogQueue::Write(const std::string& logPath) {
   if (!change_log::Append(logPath, change_log::LineComputerName(), pending_)) return false;
   pending_.clear();

@@ -26,6 +26,9 @@ class ChangeLogQueue {
   bool Empty() const { return pending_.empty(); }
   // Forgets the queued entries without writing them (a view that starts afresh).
   void Clear() { pending_.clear(); }
+  // Takes back the entry queued at position index (an action that did not take place after
+  // all); nothing when there is no such entry.
+  void TakeBack(size_t index);
 
   // Appends one line per queued entry, in queue order, to the log file (created when missing,
   // never truncated), reading the computer name once, and empties the queue. An empty queue

@@ -4,7 +4,9 @@
 #include "app/message_table_load.h"
 #include "app/quorvel_app.h"
 #include "editor/quorvel_view.h"
+#include "editor/record_panels.h"
 #include "editor/record_view_dlg.h"
+#include "editor/view_hooks.h"
 #include "ui/command_ids.h"
 
 CQuorvelDoc::CQuorvelDoc() { OnCommand(ui::cmd::kCloseDatabase, [this] { OnFileClose(); }); }
@@ -57,4 +59,5 @@ void InstallRecordEditor(CDocTemplate& recordTemplate) {
   f.frame = [] { return new CRecordFrame; };
   recordTemplate.SetFactories(std::move(f));
   InstallRecordViewer();
+  InstallRecordPanels(ViewHooks());
 }

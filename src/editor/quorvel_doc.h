@@ -33,5 +33,6 @@ class CRecordFrame : public CChildFrame {
   explicit CRecordFrame(QWidget* parent = nullptr);
 };
 
-// Plugs the record editor's document, view and window into the record-editor template.
+// Plugs the record editor's document, view and window into the record-editor template and
+// installs the view hooks the editor fills itself (the leader panel, the indicator lists).
 void InstallRecordEditor(CDocTemplate& recordTemplate);

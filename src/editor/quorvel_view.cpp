@@ -84,6 +84,7 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent)
   OnCommand(ui::cmd::kEditPaste, [this] { OnEditPaste(); });
   OnCommand(ui::cmd::kEditUndo, [this] { OnEditUndo(); });
   RegisterRecordCommands();
+  ConnectRecordPanels();
 }
 
 CQuorvelView::~CQuorvelView() {
@@ -124,10 +125,13 @@ void CQuorvelView::OnInitialUpdate() {
     case CRecordSession::OpenResult::NotOpened: ShowNoDatabase(); return;
     case CRecordSession::OpenResult::Opened: break;
   }
-  // The session showed MFN 1 while it opened; the list is filled now that it has its items.
-  form_->Indicator1()->setEnabled(!session_.Deleted());
-  form_->Indicator2()->setEnabled(!session_.Deleted());
+  // The indicator lists of an editable record are as the click on its first row left them.
+  if (session_.Deleted()) {
+    form_->Indicator1()->setEnabled(false);
+    form_->Indicator2()->setEnabled(false);
+  }
   form_->HelpLine()->SetCellFontSize(11);
+  // The session showed MFN 1 while it opened; the list is filled now that it has its items.
   FillWorksheetCombo();
 }
 
@@ -245,10 +249,7 @@ void CQuorvelView::RepaintRows() {
 
 void CQuorvelView::Recaption(const std::string& oldNoWorksheet) {
   form_->CaptionBox()->SetWindowText(Msg(msg::kWorksheetCaption));
-  if (session_.ModelFlag()) {
-    form_->ModelIndicator()->SetBackColor(kModelBack);
-    form_->ModelIndicator()->SetWindowText(Msg(msg::kModelInUse));
-  }
+  if (session_.ModelFlag()) ShowModelIndicator();
   CSortedCombo* list = form_->WorksheetList();
   const int selected = list->GetCurSel();
   for (int i = 0; i < list->GetCount(); ++i) {
@@ -281,6 +282,12 @@ void CQuorvelView::OnEditCopy() { SendToCellEditor("copy"); }
 void CQuorvelView::OnEditCut() { SendToCellEditor("cut"); }
 void CQuorvelView::OnEditPaste() { SendToCellEditor("paste"); }
 void CQuorvelView::OnEditUndo() { form_->CellEditor()->Undo(); }
+
+void CQuorvelView::ShowModelIndicator() {
+  CMfnEdit* box = form_->ModelIndicator();
+  box->SetBackColor(session_.ModelFlag() ? kModelBack : MenuColour());
+  box->SetWindowText(session_.ModelFlag() ? Msg(msg::kModelInUse) : std::string());
+}
 
 void CQuorvelView::ShowLeader() {
   if (ViewHooks().showLeader) ViewHooks().showLeader(session_, *form_);

@@ -84,6 +84,20 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void OnZ3950();
   void OnDropDatabase();
 
+  // Creating records, the model record and the selections of the leader panel and the
+  // indicator lists (quorvel_view_create.cpp). OnCreateRecord is false when the save prompt
+  // stopped the creation.
+  bool OnCreateRecord();
+  void OnSetModel();
+  void OnClearModel();
+  void OnSelchangeLeader05();
+  void OnSelchangeLeader06();
+  void OnSelchangeLeader07();
+  void OnSelchangeLeader17();
+  void OnSelchangeLeader18();
+  void OnSelchangeIndicator1();
+  void OnSelchangeIndicator2();
+
   // The edit commands, sent to the cell editor.
   void OnEditCopy();
   void OnEditCut();
@@ -122,6 +136,11 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void SetContentLength(int length);
   void SetDeletedLook(bool deleted);
   void ShowLeader();
+  // The model-record indicator as the model flag has it.
+  void ShowModelIndicator();
+  void ConnectRecordPanels();
+  void OnSelchangeLeader(int panelIndex);
+  void OnSelchangeIndicator(int which);
   // Before the record is left or saved: an open cell edit is committed.
   void CommitPendingEdit();
 

@@ -78,7 +78,8 @@ void CQuorvelView::FinishShownRows() {
       grid_rows::SetCellBack(g, r, grid_rows::kColName, grid_rows::kWhite);
       grid_rows::SetCellBold(g, r, grid_rows::kColName, false);
     }
-  } else if (roles.current < g.Rows()) {
+  } else if (roles.current > 0 && roles.current < g.Rows()) {
+    // The header row keeps its bold (a new record starts with no current row).
     grid_rows::SetCellBold(g, roles.current, grid_rows::kColName, false);
   }
   if (g.Rows() > 1 && !session_.Deleted()) {

@@ -99,7 +99,7 @@ class CRecordSession : public QObject {
   void DeleteRecord();
   // Undeletes a deleted record and writes it at once, keeping it locked and modified.
   void UndeleteRecord();
-  // Forgets the edits: the record is read again (a new record is started again).
+  // Forgets the edits: the record is read again (a new record is created again).
   void ReloadRecord();
   void DeleteAllFields();
   // Begins a new empty working record (after saving a modified one with the interactive save);
@@ -107,6 +107,39 @@ class CRecordSession : public QObject {
   bool StartImportedRecord();
   // The tagged text of the working record, cut at size bytes.
   std::string DumpRecord(int size);
+
+  // ---- creating records (record_session_create.cpp) ----
+  // The Create command: after the save prompt for a modified record, the working record is
+  // replaced by a new one holding the default content of each field, the first occurrences of
+  // the model record (while one is in force) and the leader defaults; the start procedure runs
+  // on it and RecordShown is emitted. False when the prompt stopped it (Cancel, or a save that
+  // did not happen): nothing changed and the "Created" entry it queued is taken back.
+  bool CreateRecord();
+  // The default content of field definition i for a new record, and whether the field takes
+  // part at all (a fixed-length layout only when the worksheet chose its type code).
+  struct DefaultContent {
+    bool takesPart = false;
+    std::string text;
+  };
+  DefaultContent BuildDefaultFieldContent(int i);
+
+  // ---- the model record and the form's panels (record_session_panels.cpp) ----
+  // The displayed record becomes the model of new records; false when a model was in force and
+  // the cataloguer kept it.
+  bool SetModel();
+  // The model is no longer used (its rows stay until the next SetModel).
+  void ClearModel();
+  const std::vector<GridRowInfo>& ModelRows() const { return modelRows_; }
+  // A leader position (5, 6, 7, 17 or 18) takes a value: occurrence 1 of field LDR= + position.
+  void SetLeaderPosition(int position, const std::string& value);
+  // An indicator (1 or 2) chosen for grid row `row` (a subfield row stands for its field row):
+  // the field row's content and its occurrence in the record take the character. The field row
+  // and its new content; field row 0 when nothing changed (the header row, no numeric tag).
+  struct IndicatorChange {
+    int fieldRow = 0;
+    std::string content;
+  };
+  IndicatorChange ChooseIndicator(int row, int which, char value);
 
   // ---- saving (record_session_save.cpp) ----
   // The interactive save; false when the cataloguer cancelled or the write failed (the record
@@ -245,6 +278,9 @@ class CRecordSession : public QObject {
   void MarkWorksheetFields();
   std::string ResolveStoredReference(const std::string& format) const;
   void AddRow(int definition, const std::string& content);
+  // Creating.
+  void AddDefaultFields();
+  void ApplyLeaderDefaults();
   // Saving.
   enum class SaveAnswer { Save, Discard, Stay };
   SaveAnswer RunSavePrompt();  // the save prompt, whatever the modified flag
@@ -285,6 +321,7 @@ class CRecordSession : public QObject {
   bool defaultTabs_ = true;
   bool showEmptyRows_ = true;
   bool model_ = false;
+  std::vector<GridRowInfo> modelRows_;
   bool definitionsBuilt_ = true;
 
   int currentMfn_ = 1;

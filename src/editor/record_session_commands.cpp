@@ -126,8 +126,7 @@ void CRecordSession::ReloadRecord() {
   if (!IsOpen()) return;
   SetModified(false);
   if (newRecord_) {
-    StartImportedRecord();
-    ShowCurrentRecord();
+    CreateRecord();
     return;
   }
   roles_.expansionActive = false;
