@@ -70,8 +70,10 @@ bool Fdt21Editor::Open() {
 }
 
 void Fdt21Editor::LoadList() {
-  CTyxoDatabase reader(db_);
-  list_.Load(reader);
+  // A space of its own, so that the record the editor holds stays as it is.
+  listDb_.Open(paths_.table);
+  list_.Load(listDb_);
+  listDb_.Close();
 }
 
 void Fdt21Editor::ShowNothing() {
@@ -150,6 +152,8 @@ void Fdt21Editor::SelectDefinition(int r) {
 
 void Fdt21Editor::EditHighlighted() {
   SelectDefinition(highlighted_);
+  // Unless the save prompt kept the edit (stay, or a refused save).
+  if (modified_) return;
   if (list_.HasPending()) list_.RemovePending();
   ClearPending();
 }

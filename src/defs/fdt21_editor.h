@@ -103,6 +103,7 @@ class Fdt21Editor {
   int ldrBase_ = 9999;
   QWidget* dialogParent_ = nullptr;
   CTyxoDatabase db_;
+  CTyxoDatabase listDb_;  // reads the definition list
   Fdt21Backup backup_{""};
   FdtDefinitionList list_;
   FdtDetailRows rows_;

@@ -421,3 +421,17 @@ TEST(Fdt21Editor, MissingTableEndsTheRun) {
   EXPECT_FALSE(editor.Open());
   EXPECT_FALSE(std::filesystem::exists(t.Host("")));
 }
+
+// Editar on the "???" row with the save prompt answered stay keeps the new definition pending.
+TEST(Fdt21Editor, EditWithStayKeepsThePendingDefinition) {
+  Table t;
+  testkit::ScriptedPrompts prompts;
+  Opened o(t);
+  o.editor.AddDefinition();
+  SetValue(o.editor, "002", "Unsaved");
+  prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kCancel));
+  o.editor.EditHighlighted();
+  EXPECT_TRUE(o.editor.AddPending());
+  EXPECT_EQ(o.editor.List().Count(), 6);
+  EXPECT_EQ(Values(o.editor, "002"), std::vector<std::string>{"Unsaved"});
+}
