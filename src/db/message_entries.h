@@ -57,15 +57,17 @@ inline constexpr int kFormatFileUnreadable = 192;
 inline constexpr int kFormatUnknownName = 193;
 inline constexpr int kFieldUpdateMalformed = 203;
 
+// The buttons the definition editors share.
+inline constexpr int kHelpButton = 131;
+inline constexpr int kDeleteButton = 132;
+inline constexpr int kCopyButton = 133;
+inline constexpr int kEditButton = 134;
+
 // The print-format manager.
 inline constexpr int kPftListCaption = 56;
 inline constexpr int kPftEditCaption = 57;
 inline constexpr int kPftNameExists = 121;
 inline constexpr int kPftDeleteAsk = 124;
-inline constexpr int kPftHelpButton = 131;
-inline constexpr int kPftDeleteButton = 132;
-inline constexpr int kPftCopyButton = 133;
-inline constexpr int kPftEditButton = 134;
 inline constexpr int kPftNewButton = 136;
 inline constexpr int kPftNameLabel = 162;
 inline constexpr int kPftScriptLabel = 164;
@@ -75,6 +77,44 @@ inline constexpr int kPftRestoreFailed = 282;
 inline constexpr int kPftNameEmpty = 283;
 inline constexpr int kPftWriteRefused = 284;
 inline constexpr int kPftNotFound = 285;
+// The field definition editor.
+inline constexpr int kFdtLabelTag = 40;  // the labels of 001 ... 100: entries 40 to 49
+inline constexpr int kFdtLabelName = 41;
+inline constexpr int kFdtLabelTypeCode = 42;
+inline constexpr int kFdtLabelRepeatable = 43;
+inline constexpr int kFdtLabelHasSubfields = 44;
+inline constexpr int kFdtLabelIndicator1 = 45;
+inline constexpr int kFdtLabelIndicator2 = 46;
+inline constexpr int kFdtLabelFixedLength = 47;
+inline constexpr int kFdtLabelManual = 48;
+inline constexpr int kFdtLabelSubfields = 49;
+inline constexpr int kFdtTitle = 53;
+inline constexpr int kFdtDeleteAsk = 125;
+inline constexpr int kFdtNewButton = 130;
+inline constexpr int kFdtOpenButton = 138;
+inline constexpr int kFdtHeading = 165;
+inline constexpr int kFdtDuplicateTag = 200;
+inline constexpr int kFdtRepeatableHeader = 313;
+inline constexpr int kFdtCodesHeader = 314;
+inline constexpr int kFdtTypeHeader = 315;
+inline constexpr int kFdtMissingCode = 326;
+inline constexpr int kFdtChangedAsk = 360;
+inline constexpr int kFdtWorksheetsChanged = 361;
+inline constexpr int kFdtTypeCodeFixedOnly = 362;
+inline constexpr int kFdtLengthSum = 376;
+inline constexpr int kFdtZeroLength = 377;
+inline constexpr int kFdtNoCode = 378;
+inline constexpr int kFdtUnexpectedCode = 379;
+inline constexpr int kFdtTagTooHigh = 380;
+inline constexpr int kFdtHasSubfieldsValue = 381;
+inline constexpr int kFdtBinaryValue = 382;  // follows a label
+inline constexpr int kFdtTagValue = 383;
+inline constexpr int kFdtNumberValue = 384;  // follows a label
+inline constexpr int kFdtCodesCarried = 385;
+inline constexpr int kFdtNameUsed = 388;
+inline constexpr int kFdtNameEmpty = 389;
+inline constexpr int kFdtLeaderAsk = 390;
+inline constexpr int kFdtTypeCodeLength = 391;
 
 // The main frame and Z39.50.
 inline constexpr int kReady = 457;

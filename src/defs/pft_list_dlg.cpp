@@ -19,9 +19,9 @@ struct ButtonDef {
   int y;  // dialog units
 };
 constexpr ButtonDef kButtons[] = {
-    {CPftListDlg::kNew, msg::kPftNewButton, 7},        {CPftListDlg::kEdit, msg::kPftEditButton, 25},
-    {CPftListDlg::kCopy, msg::kPftCopyButton, 43},     {CPftListDlg::kDelete, msg::kPftDeleteButton, 61},
-    {CPftListDlg::kHelp, msg::kPftHelpButton, 97},     {platform::IDOK, msg::kOk, 161},
+    {CPftListDlg::kNew, msg::kPftNewButton, 7},        {CPftListDlg::kEdit, msg::kEditButton, 25},
+    {CPftListDlg::kCopy, msg::kCopyButton, 43},     {CPftListDlg::kDelete, msg::kDeleteButton, 61},
+    {CPftListDlg::kHelp, msg::kHelpButton, 97},     {platform::IDOK, msg::kOk, 161},
     {platform::IDCANCEL, msg::kCancel, 179},
 };
 

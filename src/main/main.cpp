@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/quorvel_app.h"
+#include "defs/fdt21_install.h"
 #include "defs/pft_manager.h"
 #include "editor/quorvel_doc.h"
 #include "platform/prompts.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     CQuorvelApp app;
     InstallRecordEditor(app.RecordTemplate());
     InstallPrintFormatManager();
+    InstallFieldDefinitionEditor();
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));
