@@ -6,6 +6,7 @@
 #include "app/quorvel_app.h"
 #include "editor/quorvel_doc.h"
 #include "platform/prompts.h"
+#include "search/search_doc.h"
 #include "ui/qt_prompts.h"
 #include "ui/text.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   {
     CQuorvelApp app;
     InstallRecordEditor(app.RecordTemplate());
+    InstallSearchWindow(app);
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));
