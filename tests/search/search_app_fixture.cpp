@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/worker_flags.h"
 #include "catalog_fixture.h"
@@ -31,6 +33,27 @@ std::string WindowRecords(int n) {
 }
 
 SearchApp::SearchApp(const std::string& records, const std::string& name) : inst({"DB=" + name}) {
+  WriteTexts();
+  AddCatalogue(name, records);
+}
+
+SearchApp::SearchApp(Demo) : inst({"DB=demo"}) {
+  WriteTexts();
+  const char* source = std::getenv("QUORVEL_SOURCE_DIR");
+  const std::string data = std::string(source ? source : ".") + "/data/demo/";
+  const std::string base = inst.Temp().DriveC() + "/cat/demo/";
+  for (const auto& [db, text] : std::vector<std::pair<std::string, std::string>>{
+           {"demo", "records.txt"}, {"quorvel/fdt21", "fdt21.txt"}, {"quorvel/fmt21", "fmt21.txt"}, {"quorvel/pft21", "pft21.txt"}}) {
+    std::filesystem::create_directories(std::filesystem::path(base + db).parent_path());
+    fixture::Tyxo({"create", base + db});
+    fixture::Tyxo({"load", base + db, data + text});
+  }
+  std::filesystem::copy_file(data + "demo.fst", base + "demo.fst");
+  fixture::Tyxo({"reindex", base + "demo"});
+  inst.WriteC("quorvel/par/demo.par", "2=\\cat\\demo\\\r\n");
+}
+
+void SearchApp::WriteTexts() const {
   ZStopRequested = false;
   ZWorkerRunning = false;
   inst.WriteEnglish();
@@ -42,7 +65,6 @@ SearchApp::SearchApp(const std::string& records, const std::string& name) : inst
                             {411, "No records found."}, {412, "Field to show:"}, {413, "Records found:"},
                             {414, "Found"}, {415, "records."}, {416, "Index terms"}, {457, "Ready"},
                             {521, "First indicator"}, {522, "Second indicator"}});
-  AddCatalogue(name, records);
 }
 
 SearchApp::~SearchApp() {

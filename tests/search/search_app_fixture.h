@@ -22,6 +22,9 @@ namespace searchfx {
 struct SearchApp {
   // The catalogue named by DB= with the given records.
   explicit SearchApp(const std::string& records, const std::string& name = "biblio");
+  // The demo catalogue of the installation data (C:\cat\demo\), built from its sources.
+  struct Demo {};
+  explicit SearchApp(Demo);
   ~SearchApp();
 
   // Another catalogue with its definitions, index and profile par\<name>.par.
@@ -44,6 +47,8 @@ struct SearchApp {
   void ChooseDisplayField(const std::string& item) const;
   // The grid's rows as "mfn|text".
   std::vector<std::string> Rows() const;
+
+  void WriteTexts() const;
 
   ShellInstallation inst;
   testkit::ScriptedPrompts prompts;
