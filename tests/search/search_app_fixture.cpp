@@ -116,6 +116,11 @@ void SearchApp::Type(const std::string& query) const { SearchView()->Form().Quer
 
 void SearchApp::Press(int id) const { SearchView()->Form().Button(id)->click(); }
 
+void SearchApp::Search(const std::string& query) const {
+  Type(query);
+  Press(form135::kSearch);
+}
+
 void SearchApp::ChooseDisplayField(const std::string& item) const {
   CSortedCombo* combo = SearchView()->Form().DisplayField();
   const int index = combo->FindStringExact(-1, item);

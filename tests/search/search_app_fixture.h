@@ -44,6 +44,8 @@ struct SearchApp {
   // The form's controls as a cataloguer uses them.
   void Type(const std::string& query) const;  // replaces the query edit's text
   void Press(int id) const;
+  // Types the query and presses the search button.
+  void Search(const std::string& query) const;
   void ChooseDisplayField(const std::string& item) const;
   // The grid's rows as "mfn|text".
   std::vector<std::string> Rows() const;

@@ -82,8 +82,7 @@ TEST(SearchWindow, SearchesPagesAndShowsTheChosenField) {
   CBusquedaView* view = s.OpenSearch();
   ASSERT_NE(view, nullptr);
 
-  s.Type("TWENTY");
-  s.Press(form135::kSearch);
+  s.Search("TWENTY");
   EXPECT_EQ(Status(s), "Found 20 records.");
   std::vector<std::string> rows = s.Rows();
   ASSERT_EQ(rows.size(), 10u);
@@ -105,8 +104,7 @@ TEST(SearchWindow, SearchesPagesAndShowsTheChosenField) {
   EXPECT_EQ(s.Rows()[0], "1|10;Title 1");
 
   // No hits: the grid is emptied, the history keeps the search.
-  s.Type("ZEBRA");
-  s.Press(form135::kSearch);
+  s.Search("ZEBRA");
   EXPECT_TRUE(s.Rows().empty());
   EXPECT_EQ(Status(s), "No records found.");
   EXPECT_EQ(ui::FromQt(view->Form().History()->itemText(1)), "#2 (biblio) T=0 :ZEBRA");
@@ -141,8 +139,7 @@ TEST(SearchWindow, DoubleClickOpensTheRowsMfnInTheEditor) {
   CQuorvelView* editor = s.Editor();
   CBusquedaView* view = s.OpenSearch();
   ASSERT_NE(view, nullptr);
-  s.Type("TEN");
-  s.Press(form135::kSearch);
+  s.Search("TEN");
   s.ChooseDisplayField("008 - Fixed-length data (books)");
   const std::vector<std::string> rows = s.Rows();
   ASSERT_EQ(rows.size(), 10u);
@@ -176,8 +173,7 @@ TEST(SearchWindow, RebindsWhenRaisedFromAnotherEditor) {
   CQuorvelView* books = s.Editor();
   CBusquedaView* view = s.OpenSearch();
   ASSERT_NE(view, nullptr);
-  s.Type("ALL");
-  s.Press(form135::kSearch);
+  s.Search("ALL");
   s.Press(form135::kNextPage);
   s.Press(form135::kNextPage);
   EXPECT_EQ(view->Session().FirstHit(), 21);
