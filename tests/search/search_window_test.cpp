@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/save_record_dlg.h"
+#include "catalog_fixture.h"
 #include "editor/sorted_combo.h"
 #include "search/search_doc.h"
 #include "search/term_index_dlg.h"
@@ -164,6 +166,15 @@ TEST(SearchWindow, DoubleClickOpensTheRowsMfnInTheEditor) {
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
   QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, p);
   EXPECT_EQ(editor->Session().CurrentMfn(), 2);
+
+  // A changed record in the editor is offered for saving first; Cancel keeps it.
+  editor->Session().MarkModified();
+  s.prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kCancel));
+  DoubleClick(grid, 5, 0);
+  EXPECT_EQ(editor->Session().CurrentMfn(), 2);
+  s.prompts.ExpectDialog("CSaveRecordDlg", fixture::AnswerSavePrompt(CSaveRecordDlg::kNo));
+  DoubleClick(grid, 5, 0);
+  EXPECT_EQ(editor->Session().CurrentMfn(), 6);
 }
 
 TEST(SearchWindow, RebindsWhenRaisedFromAnotherEditor) {
@@ -291,13 +302,16 @@ TEST(SearchWindow, TermBrowserInsertsTermsIntoTheQuery) {
   EXPECT_EQ(Status(s), "Found 1 records.");
   EXPECT_EQ(s.Rows().front(), "26|");
 
-  // Escape only hides the browser; the button shows the same one again.
-  QTest::keyClick(browser, Qt::Key_Escape);
-  EXPECT_FALSE(browser->isVisible());
-  EXPECT_EQ(view->TermIndex(), browser);
-  s.Press(form135::kTermIndex);
-  EXPECT_EQ(view->TermIndex(), browser);
-  EXPECT_TRUE(browser->isVisible());
+  // Escape, Enter and the close box only hide the browser; the button shows the same one again.
+  for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return), 0}) {
+    if (key) QTest::keyClick(browser, Qt::Key(key));
+    else browser->close();
+    EXPECT_FALSE(browser->isVisible()) << key;
+    EXPECT_EQ(view->TermIndex(), browser);
+    s.Press(form135::kTermIndex);
+    EXPECT_EQ(view->TermIndex(), browser);
+    EXPECT_TRUE(browser->isVisible());
+  }
 
   // A term appended to a query joins it by OR; the query then refers to the earlier set.
   s.Type("#1");
