@@ -116,6 +116,23 @@ inline constexpr int kFdtNameEmpty = 389;
 inline constexpr int kFdtLeaderAsk = 390;
 inline constexpr int kFdtTypeCodeLength = 391;
 
+// The search window and the index-term browser.
+inline constexpr int kSearchTitle = 400;
+inline constexpr int kSearchQueryLabel = 401;
+inline constexpr int kSearchClear = 402;
+inline constexpr int kSearchClose = 403;
+inline constexpr int kSearchRun = 405;
+inline constexpr int kSearchHistoryLabel = 406;
+inline constexpr int kSearchTermsButton = 407;
+inline constexpr int kSearchMfnHeading = 409;
+inline constexpr int kSearchFieldHeading = 410;
+inline constexpr int kSearchNoHits = 411;
+inline constexpr int kSearchFieldLabel = 412;
+inline constexpr int kSearchResultLabel = 413;
+inline constexpr int kSearchFound = 414;
+inline constexpr int kSearchRecords = 415;
+inline constexpr int kTermIndexTitle = 416;
+
 // The main frame and Z39.50.
 inline constexpr int kReady = 457;
 inline constexpr int kZ3950Busy = 469;

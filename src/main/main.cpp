@@ -8,6 +8,7 @@
 #include "defs/pft_manager.h"
 #include "editor/quorvel_doc.h"
 #include "platform/prompts.h"
+#include "search/search_doc.h"
 #include "ui/qt_prompts.h"
 #include "ui/text.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     InstallRecordEditor(app.RecordTemplate());
     InstallPrintFormatManager();
     InstallFieldDefinitionEditor();
+    InstallSearchWindow(app);
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));
