@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "ui/qt_prompts.h"
 #include "ui/text.h"
+#include "z3950/z_retrieval_thread.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     InstallRecordEditor(app.RecordTemplate());
     InstallPrintFormatManager();
     InstallFieldDefinitionEditor();
+    InstallZ3950Worker();
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));
