@@ -75,7 +75,10 @@ class ZRetrievalRun {
   }
 
   Outcome Request(int i) {
-    if (Stopping() || requests_.ReadRecord(i, 0) != 0 || Stopping()) return Outcome::kNext;
+    // A plain read of a record another holder has locked still gives its content.
+    if (Stopping()) return Outcome::kNext;
+    const int read = requests_.ReadRecord(i, 0);
+    if ((read != 0 && read != tyxo::kLocked) || Stopping()) return Outcome::kNext;
     if (requests_.GetOccurrenceCount(ZRequestRecord::kStatus) <= 0 || Stopping()) return Outcome::kNext;
     if (zstatus::Value(Field(ZRequestRecord::kStatus)) != 0) return Outcome::kNext;
 

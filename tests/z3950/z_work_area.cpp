@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/status.h"
 #include "engine/tyxo.h"
 #include "z3950/z_databases.h"
 #include "z3950/z_records.h"
@@ -52,7 +53,8 @@ int ZWorkArea::Queue(const ZTestRequest& request) const {
 
 std::optional<std::string> ZWorkArea::Status(int mfn) const {
   OpenWork work;
-  if (work.requests.ReadRecord(mfn, 0) != 0 || work.requests.GetOccurrenceCount(7) <= 0) return std::nullopt;
+  const int read = work.requests.ReadRecord(mfn, 0);  // a locked request still reads
+  if ((read != 0 && read != tyxo::kLocked) || work.requests.GetOccurrenceCount(7) <= 0) return std::nullopt;
   return Field(work.requests, 7);
 }
 
