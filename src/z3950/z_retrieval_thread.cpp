@@ -25,8 +25,10 @@ int ZRetrievalThreadProc(CMainFrame& frame, ZWorkerSettings settings) {
   return 0;
 }
 
-void InstallZ3950Worker() {
-  CMainFrame::SetWorkerStarter([](CMainFrame& frame) {
-    return std::thread([&frame, settings = ZWorkerSettings::FromConfig()] { ZRetrievalThreadProc(frame, settings); });
+void InstallZ3950Worker(int networkTimeoutSeconds) {
+  CMainFrame::SetWorkerStarter([networkTimeoutSeconds](CMainFrame& frame) {
+    ZWorkerSettings settings = ZWorkerSettings::FromConfig();
+    settings.networkTimeoutSeconds = networkTimeoutSeconds;
+    return std::thread([&frame, settings] { ZRetrievalThreadProc(frame, settings); });
   });
 }

@@ -11,5 +11,6 @@ class CMainFrame;
 int ZRetrievalThreadProc(CMainFrame& frame, ZWorkerSettings settings);
 
 // Makes the main frame's timer start ZRetrievalThreadProc on a std::thread, with the settings
-// read on the user-interface thread at that moment. Called once from main().
-void InstallZ3950Worker();
+// read on the user-interface thread at that moment and the given network timeout. Called once
+// from main(); tests pass a shorter timeout.
+void InstallZ3950Worker(int networkTimeoutSeconds = kZNetworkTimeoutSeconds);
