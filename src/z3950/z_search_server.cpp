@@ -3,6 +3,7 @@
 #include <yaz/zoom.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/worker_flags.h"
@@ -50,6 +51,17 @@ bool LogConnectionError(ZOOM_connection connection, const std::string& server, C
   if (ZOOM_connection_error(connection, &message, &addinfo) == 0) return false;
   WriteZLogRecord(server + " - " + (message ? message : ""), addinfo ? addinfo : "", log, id);
   return true;
+}
+
+// Record i of the result set as raw ISO 2709, its character data converted from MARC-8 to
+// ISO 8859-1: the text up to its first zero byte (never past the length YAZ reports, so a
+// record without one is not read beyond its end); nullopt when the server did not deliver it.
+std::optional<std::string> FetchRecord(ZOOM_resultset results, std::size_t i) {
+  ZOOM_record record = ZOOM_resultset_record(results, i);
+  int length = 0;
+  const char* raw = record ? ZOOM_record_get(record, "raw; charset=marc8,iso-8859-1", &length) : nullptr;
+  if (raw == nullptr) return std::nullopt;
+  return std::string(raw, ::strnlen(raw, length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
 // Passes one fetched record through the scratch database into zrecs.mst: true when both
@@ -101,12 +113,8 @@ bool ZSearchServer(const std::string& host, const std::string& port, const std::
   const std::size_t limit = maximum > 0 ? static_cast<std::size_t>(maximum) : 0;
   int stored = 0;
   for (std::size_t i = 0; i < hits && i < limit && !ZStopRequested; ++i) {
-    ZOOM_record record = ZOOM_resultset_record(yaz.results, i);
-    int length = 0;
-    const char* raw = record ? ZOOM_record_get(record, "raw; charset=marc8,iso-8859-1", &length) : nullptr;
-    if (raw == nullptr ||
-        !StoreRecord(Iso2709ToFieldText(std::string(raw, ::strnlen(raw, static_cast<std::size_t>(length > 0 ? length : 0))), "3000") + tail,
-                     scratch, records)) {
+    const std::optional<std::string> raw = FetchRecord(yaz.results, i);
+    if (!raw || !StoreRecord(Iso2709ToFieldText(*raw, "3000") + tail, scratch, records)) {
       WriteZLogRecord(serverName + " - " + Msg(msg::kZNotDelivered), "", log, id);
       return false;
     }

@@ -40,7 +40,7 @@ class ZRetrievalRun {
   }
 
  private:
-  enum class Outcome { kNext, kStop, kEnd };
+  enum class Outcome { kNext, kEnd };  // go on with the next request, or end the run
 
   void WorkThroughQueue() {
     for (int i = 1;; ++i) {

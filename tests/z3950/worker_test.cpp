@@ -1,6 +1,10 @@
 // The worker against a real yaz-ztest: limits, log lines, records, statuses and the index.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/config.h"
+#include "db/database.h"
 #include "z3950/z_records.h"
 #include "z_worker_fixture.h"
 
@@ -39,6 +43,7 @@ TEST_F(ZWorkerTest, LimitsHitsAndTheLogLinesOfOneServer) {
     EXPECT_EQ(host.Texts(), (std::vector<std::string>{"E454 " + n + " server (1:1)", "E455 " + n, "E457", "E494"}));
     EXPECT_TRUE(host.Finished());
     EXPECT_FALSE(ZWorkerRunning);
+    EXPECT_FALSE(ZDatabaseBusy);
     host.Clear();
   }
 }
@@ -146,4 +151,43 @@ TEST_F(ZWorkerTest, TextFromOutsideOpensNoFieldOfItsOwn) {
   EXPECT_EQ(log[6], "Bad[1] - Database unavailable:no[3]db") << "the server's additional information too";
   for (const ZTestFields& fields : work.LogRecords(id))
     EXPECT_EQ(fields.size(), 4u) << "the four fields of a log line, no more: " << fields.find(3)->second;
+}
+
+TEST_F(ZWorkerTest, TheCharacterMapAppliesToTheRecordsWhenGizmodIsSet) {
+  std::filesystem::create_directories(tmp.DriveC() + "/maps");
+  {
+    CTyxoDatabase gizmo;
+    ASSERT_EQ(gizmo.Create("C:\\maps\\gizmod", false), 0);
+    gizmo.ResetRecord(0);
+    gizmo.AddField(1, "Collins");
+    gizmo.AddField(2, "Kollins");
+    ASSERT_EQ(gizmo.Write(true), 0);
+    gizmo.Close();
+  }
+  CTyxoDatabase::SetGizmoFolder("C:\\maps\\");
+  for (bool attach : {false, true}) {
+    SCOPED_TRACE(attach ? "attached" : "not attached");
+    settings.attachGizmo = attach;
+    const int id = work.Queue({{Server("Test")}, "1", "1"});
+    Run();
+    const auto records = work.Records(id);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].find(100)->second, attach ? "10^aJack Kollins" : "10^aJack Collins");
+  }
+  CTyxoDatabase::SetGizmoFolder("");
+}
+
+TEST(ZWorkerSettingsTest, TheProxyAndTheCharacterMapComeFromTheSettings) {
+  Config().PROXY = "proxy.example:210";
+  Config().GIZMOD = "";
+  ZWorkerSettings settings = ZWorkerSettings::FromConfig();
+  EXPECT_EQ(settings.proxy, "proxy.example:210");
+  EXPECT_FALSE(settings.attachGizmo);
+  EXPECT_EQ(settings.networkTimeoutSeconds, 30);
+  Config().PROXY = "";
+  Config().GIZMOD = "C:\\maps\\";
+  settings = ZWorkerSettings::FromConfig();
+  EXPECT_EQ(settings.proxy, "");
+  EXPECT_TRUE(settings.attachGizmo);
+  Config().GIZMOD = "";
 }
