@@ -134,7 +134,18 @@ inline constexpr int kSearchRecords = 415;
 inline constexpr int kTermIndexTitle = 416;
 
 // The main frame and Z39.50.
+inline constexpr int kZSearchingRequest = 454;  // + id + " server (" + j + ":" + n + ")"
+inline constexpr int kZRequestDone = 455;       // + id
+inline constexpr int kZRequestFailed = 456;     // + id
 inline constexpr int kReady = 457;
+inline constexpr int kZConnected = 458;
+inline constexpr int kZSearchingFor = 459;
+inline constexpr int kZRecordsFound = 460;      // + count
+inline constexpr int kZRecordsStored = 461;     // + count
+inline constexpr int kZRequestLocked = 465;
+inline constexpr int kZNotDelivered = 468;
+inline constexpr int kZUpdatingIndexes = 494;
+inline constexpr int kZWorkDatabaseFailed = 434;  // + path
 inline constexpr int kZ3950Busy = 469;
 inline constexpr int kZ3950MaintenanceAsk = 478;
 inline constexpr int kZ3950MaintenanceOpen = 479;
