@@ -9,12 +9,12 @@
 
 namespace importfix {
 
-// A book record: 001 "n" + number, 008, 100 (unless author is empty), 245, 250, 260.
+// A book record: 001 "n" + number, 008, 100 and 245 (each unless empty), 250, 260.
 inline std::string Book(int number, const std::string& title, const std::string& author = "Writer, A.") {
   std::vector<marcfix::IsoField> fields = {{"001", "n" + std::to_string(number)},
                                            {"008", "850101s1985    xx            000 0 eng d"}};
   if (!author.empty()) fields.push_back({"100", "1 \x1F" "a" + author});
-  fields.push_back({"245", "10\x1F" "a" + title});
+  if (!title.empty()) fields.push_back({"245", "10\x1F" "a" + title});
   fields.push_back({"250", "  \x1F" "a2nd ed."});
   fields.push_back({"260", "  \x1F" "aParis :\x1F" "bPub,\x1F" "c1985."});
   return marcfix::Iso("00000nam a2200000 a 4500", fields, {}, true);
