@@ -27,6 +27,13 @@ inline std::string Books(int count, int from = 1) {
   return out;
 }
 
+// The MFNs from..to.
+inline std::vector<int> Range(int from, int to) {
+  std::vector<int> v;
+  for (int m = from; m <= to; ++m) v.push_back(m);
+  return v;
+}
+
 // GIZMOD= set for the life of the object (the folder ends with its separator).
 class GizmodSetting {
  public:

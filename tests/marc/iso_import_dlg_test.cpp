@@ -19,6 +19,7 @@
 
 using importfix::Book;
 using importfix::Books;
+using importfix::Range;
 
 namespace {
 
@@ -83,12 +84,6 @@ struct ImportDlgTest : ::testing::Test {
     return last;
   }
 };
-
-std::vector<int> Range(int from, int to) {
-  std::vector<int> v;
-  for (int m = from; m <= to; ++m) v.push_back(m);
-  return v;
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 
 using importfix::Book;
 using importfix::Books;
+using importfix::Range;
 
 namespace {
 
@@ -44,12 +45,6 @@ struct ScratchTest : ::testing::Test {
     return mfns;
   }
 };
-
-std::vector<int> Range(int from, int to) {
-  std::vector<int> v;
-  for (int m = from; m <= to; ++m) v.push_back(m);
-  return v;
-}
 
 }  // namespace
 
