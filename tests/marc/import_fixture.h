@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/config.h"
+#include "db/database.h"
 #include "marc_fixtures.h"
 
 namespace importfix {
@@ -32,6 +33,15 @@ inline std::vector<int> Range(int from, int to) {
   std::vector<int> v;
   for (int m = from; m <= to; ++m) v.push_back(m);
   return v;
+}
+
+// The last MFN of a database, as another holder reads it.
+inline int LastMfn(const std::string& db) {
+  CTyxoDatabase d;
+  d.Open(db);
+  const int last = d.GetLastMfn();
+  d.Close();
+  return last;
 }
 
 // GIZMOD= set for the life of the object (the folder ends with its separator).

@@ -76,13 +76,7 @@ struct ImportDlgTest : ::testing::Test {
     store.ReadRecord(mfn, 0);
     return store.GetOccurrenceCount(3001) > 0;
   }
-  int CatalogLast() {
-    CTyxoDatabase db;
-    db.Open(kCatalog);
-    const int last = db.GetLastMfn();
-    db.Close();
-    return last;
-  }
+  int CatalogLast() { return importfix::LastMfn(kCatalog); }
 };
 
 }  // namespace

@@ -24,14 +24,6 @@ const char* kDemo = "C:\\cat\\demo\\demo";
 
 void Click(CIsoImportDlg& d, int id) { d.Control<QPushButton>(id)->click(); }
 
-int LastMfn(const char* db) {
-  CTyxoDatabase d;
-  d.Open(db);
-  const int last = d.GetLastMfn();
-  d.Close();
-  return last;
-}
-
 }  // namespace
 
 TEST(ZtestImport, RealRecordsImportedPagedViewedAndInserted) {
@@ -89,7 +81,7 @@ TEST(ZtestImport, RealRecordsImportedPagedViewedAndInserted) {
   // Three records inserted into the demo catalogue, each found there with its control number
   // and title. The third draws a remark from the books worksheet's validation: it is saved all
   // the same, shown, and left unmarked.
-  const int before = LastMfn(kDemo);
+  const int before = importfix::LastMfn(kDemo);
   prompts.ExpectMessage("Field 245: the first indicator should be 0 when there is no 100 field.");
   for (int row = 1; row <= 3; ++row) {
     grid.SetRow(row);
@@ -97,7 +89,7 @@ TEST(ZtestImport, RealRecordsImportedPagedViewedAndInserted) {
     EXPECT_EQ(fixture::CellBack(grid, row, 1), row < 3 ? CIsoImportDlg::kInsertedColour : 0xFFFFFFu) << row;
   }
   EXPECT_TRUE(prompts.AllConsumed());
-  EXPECT_EQ(LastMfn(kDemo), before + 3);
+  EXPECT_EQ(importfix::LastMfn(kDemo), before + 3);
   const std::string scratch = "C:\\Temp\\z392";
   for (int row = 1; row <= 3; ++row) {
     const int mfn = before + row;
