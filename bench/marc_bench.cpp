@@ -10,9 +10,6 @@
 // read every record from the master file. Records per second are printed for each step, and the
 // reading step is compared with `yaz-marcdump -n` parsing the same file in the same run. Every
 // step is run three times and the best run counts.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "db/database.h"
 #include "engine/tyxo.h"
 #include "marc/database_record_source.h"
@@ -34,36 +32,12 @@
 #include "marc/tagged_record_source.h"
 #include "platform/codepage.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace bench_kit;
 
 constexpr int kLeaderBase = 10000;
-constexpr int kRuns = 3;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void Report(const char* step, std::size_t records, double seconds) {
-  std::printf("%-44s %9zu records %8.3f s %12.0f records/s\n", step, records, seconds,
-              seconds > 0 ? static_cast<double>(records) / seconds : 0.0);
-}
-
-// Runs a step kRuns times and reports its best run; the step returns the records it handled.
-template <class Step>
-void Timed(const char* name, Step step) {
-  double best = -1;
-  std::size_t records = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = Clock::now();
-    records = step();
-    const double s = Seconds(start);
-    if (best < 0 || s < best) best = s;
-  }
-  Report(name, records, best);
-}
 
 // A bibliographic record of typical size: control fields, then 10 to 40 data fields.
 std::string GenerateRecord(std::mt19937& rng, int n) {
@@ -138,26 +112,6 @@ std::vector<std::string> ReadIso2709(const fs::path& path) {
   }
   std::fclose(file);
   return texts;
-}
-
-// Wall time of one run of a program; -1 when it cannot be started or fails.
-double TimeProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = Seconds(start);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 // What the import leaves in a catalogue record: the database code page, the leader's positions
@@ -264,11 +218,7 @@ int main(int argc, char** argv) {
     return texts.size();
   });
 
-  double yaz = -1;
-  for (int run = 0; run < kRuns; ++run) {
-    const double s = TimeProgram({"yaz-marcdump", "-n", input.string()});
-    if (s >= 0 && (yaz < 0 || s < yaz)) yaz = s;
-  }
+  const double yaz = BestProgramTime({"yaz-marcdump", "-n", input.string()});
   if (yaz >= 0)
     Report("yaz-marcdump -n (same file)", texts.size(), yaz);
   else

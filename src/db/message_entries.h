@@ -150,4 +150,18 @@ inline constexpr int kZ3950Busy = 469;
 inline constexpr int kZ3950MaintenanceAsk = 478;
 inline constexpr int kZ3950MaintenanceOpen = 479;
 
+// The MARC import.
+inline constexpr int kImportCaption = 417;
+inline constexpr int kImportPathLabel = 418;
+inline constexpr int kImportProcess = 419;
+inline constexpr int kImportRecordsRead = 420;
+inline constexpr int kImportInsertThis = 421;
+inline constexpr int kImportInsertAll = 422;
+inline constexpr int kImportDeleteRecord = 423;
+inline constexpr int kImportDeleteAll = 424;
+inline constexpr int kImportClose = 426;
+inline constexpr int kImportDeleteAllAsk = 482;
+inline constexpr int kImportCharacterMap = 495;
+inline constexpr int kImportAutonumber = 524;
+
 }  // namespace msg

@@ -105,6 +105,9 @@ class CRecordSession : public QObject {
   // Begins a new empty working record (after saving a modified one with the interactive save);
   // false when that save did not happen and the record stays.
   bool StartImportedRecord();
+  // The record started by StartImportedRecord gets nothing after all (its import failed): its
+  // "Created" entry is taken back and the record shown before is read and shown again.
+  void AbandonImportedRecord();
   // The tagged text of the working record, cut at size bytes.
   std::string DumpRecord(int size);
 
@@ -333,5 +336,7 @@ class CRecordSession : public QObject {
   bool unreadable_ = false;
   int lastReadStatus_ = 0;
   bool changeLogged_ = false;
+  static constexpr std::size_t kNoImportedEntry = static_cast<std::size_t>(-1);
+  std::size_t importedEntry_ = kNoImportedEntry;  // the queue position of StartImportedRecord's entry
   bool savePrepared_ = false;  // the end procedure, the record rules and the number ran on this record
 };

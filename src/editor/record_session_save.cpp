@@ -112,8 +112,15 @@ std::string CRecordSession::SaveRecordQuiet(bool batch, bool autonumber) {
 }
 
 bool CRecordSession::StartImportedRecord() {
+  importedEntry_ = changeLog_.Entries().size();
   QueueChangeLogEntry("Created");
-  if (modified_ && !SaveRecordChecked()) return false;
+  if (modified_ && !SaveRecordChecked()) {
+    // No record was started: the log must not say one was created.
+    changeLog_.TakeBack(importedEntry_);
+    return false;
+  }
+  // A save of the displayed record wrote the entry with it: nothing is left to take back.
+  if (changeLog_.Entries().size() <= importedEntry_) importedEntry_ = kNoImportedEntry;
   deleted_ = false;
   notDeleted_ = true;
   unreadable_ = false;
@@ -125,6 +132,20 @@ bool CRecordSession::StartImportedRecord() {
     platform::ShowMessage(error + "\n\n" + ConvertDbToWindows(startProc_), platform::MB_OK);
   emit StateChanged();
   return true;
+}
+
+void CRecordSession::AbandonImportedRecord() {
+  if (!newRecord_) return;
+  if (importedEntry_ != kNoImportedEntry) changeLog_.TakeBack(importedEntry_);
+  importedEntry_ = kNoImportedEntry;
+  newRecord_ = false;
+  modified_ = false;
+  RefreshRecordCount(true);
+  if (currentMfn_ >= 1 && currentMfn_ <= recordCount_) {
+    ReadCurrentLocked(currentMfn_);
+    ShowCurrentRecord();
+  }
+  emit StateChanged();
 }
 
 CRecordSession::SaveAnswer CRecordSession::RunSavePrompt() {

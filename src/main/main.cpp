@@ -7,6 +7,7 @@
 #include "defs/fdt21_install.h"
 #include "defs/pft_manager.h"
 #include "editor/quorvel_doc.h"
+#include "marc/iso_import_dlg.h"
 #include "platform/prompts.h"
 #include "search/search_doc.h"
 #include "ui/qt_prompts.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     InstallFieldDefinitionEditor();
     InstallSearchWindow(app);
     InstallZ3950Worker();
+    InstallMarcImport();
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));

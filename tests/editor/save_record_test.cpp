@@ -423,3 +423,42 @@ TEST(SaveRecord, TwoCataloguesKeepTheirOwnCounterFilesAndRules) {
   EXPECT_EQ(field("C:\\cat\\biblio\\biblio", 5, 990), "New");
   EXPECT_EQ(field("C:\\cat\\other\\other", 1, 990), "");
 }
+
+// A record that cannot be started (the save of the pending edits was cancelled at the mandatory
+// fields) leaves no "Created" entry in the queue; the edited record stays as it was.
+TEST(SaveRecord, StartImportedRecordThatDoesNotStartQueuesNoCreatedEntry) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  SetSaveMessages();
+  CRecordSession& s = cat.OpenSession();
+  s.DeleteFieldOccurrence(245, 1);  // the worksheet's mandatory title
+  ASSERT_TRUE(s.Modified());
+  const std::size_t queued = s.PendingChangeLog().Entries().size();
+  prompts.ExpectMessage("Mandatory fields are missing:", platform::IDCANCEL);
+  EXPECT_FALSE(s.StartImportedRecord());
+  EXPECT_TRUE(prompts.AllConsumed());
+  EXPECT_EQ(s.PendingChangeLog().Entries().size(), queued);
+  for (const ChangeLogEntry& e : s.PendingChangeLog().Entries()) EXPECT_NE(e.action, "[Created];");
+  EXPECT_TRUE(s.Modified());
+  EXPECT_FALSE(s.NewRecord());
+  EXPECT_EQ(s.CurrentMfn(), 1);
+}
+
+// An imported record given up after its start takes its "Created" entry back and shows the
+// record shown before it again, locked.
+TEST(SaveRecord, AbandonedImportedRecordTakesItsCreatedEntryBack) {
+  Catalog cat;
+  testkit::ScriptedPrompts prompts;
+  CRecordSession& s = cat.OpenSession();
+  s.GoToRecord(2);
+  const std::size_t queued = s.PendingChangeLog().Entries().size();
+  ASSERT_TRUE(s.StartImportedRecord());
+  EXPECT_EQ(s.PendingChangeLog().Entries().size(), queued + 1);
+  s.AbandonImportedRecord();
+  EXPECT_EQ(s.PendingChangeLog().Entries().size(), queued);
+  EXPECT_FALSE(s.NewRecord());
+  EXPECT_EQ(s.MfnText(), "2");
+  EXPECT_EQ(fixture::Occurrences(s.Database(), 245), std::vector<std::string>{"00^aSonatas"});
+  s.SaveRecordChecked();
+  EXPECT_EQ(cat.LogText().find("Created"), std::string::npos);
+}
