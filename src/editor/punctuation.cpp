@@ -86,6 +86,11 @@ const PunctuationEntry* PunctuationTable::Find(const std::string& tag, char code
   return nullptr;
 }
 
+const std::vector<PunctuationEntry>& PunctuationTable::EntriesOf(int tagNumber) const {
+  static const std::vector<PunctuationEntry> kNone;
+  return tagNumber < 0 || tagNumber >= kTagCount ? kNone : byTag_[static_cast<size_t>(tagNumber)];
+}
+
 bool PunctuationTable::Empty() const {
   return std::all_of(byTag_.begin(), byTag_.end(), [](const auto& entries) { return entries.empty(); });
 }
@@ -128,8 +133,12 @@ PunctuationTable LoadPunctuationTable(const std::string& path) {
 }
 
 char FollowingCode(const std::string& fieldText, char code, int occurrence) {
-  size_t at = fieldText.find(std::string("^") + code);
-  for (int i = 0; i < occurrence && at != std::string::npos; ++i) at = fieldText.find('^', at + 1);
+  // The occurrence itself first, so that other subfields between the repeats do not count.
+  const std::string mark = std::string("^") + code;
+  size_t at = fieldText.find(mark);
+  for (int i = 1; i < occurrence && at != std::string::npos; ++i) at = fieldText.find(mark, at + 1);
+  if (at == std::string::npos) return '_';
+  at = fieldText.find('^', at + 1);
   return at != std::string::npos && at + 1 < fieldText.size() ? fieldText[at + 1] : '_';
 }
 

@@ -43,6 +43,8 @@ class PunctuationTable {
   // The first entry of the tag's number whose key is tag + code; nullptr when none (or the tag
   // is no number from 0 to 999).
   const PunctuationEntry* Find(const std::string& tag, char code) const;
+  // The entries of a tag number in record order (none for a number outside 0 to 999).
+  const std::vector<PunctuationEntry>& EntriesOf(int tagNumber) const;
   bool Empty() const;
 
  private:
@@ -62,7 +64,7 @@ std::optional<std::string> PunctuateValue(const PunctuationTable& table, const s
                                           const std::string& value, const std::string& fieldText, int occurrence);
 
 // The code of the subfield following occurrence `occurrence` of subfield `code` in a field text:
-// the character after the "^" reached, "_" when none follows.
+// the character after the next "^", "_" when none follows (or the field has no such occurrence).
 char FollowingCode(const std::string& fieldText, char code, int occurrence);
 
 // Punctuates the value in column 5 of grid row `row` (a subfield row of the field `tag` whose
