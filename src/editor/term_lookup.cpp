@@ -47,6 +47,8 @@ void TermLookup::Open() {
 
 void TermLookup::Close() { space_.reset(); }
 
+int TermLookup::Space() const { return space_ ? space_->Handle() : 0; }
+
 bool TermLookup::TermHasPrefix(const std::string& term) const { return term.compare(0, foldedPrefix_.size(), foldedPrefix_) == 0; }
 
 bool TermLookup::Search(const std::string& typedKey) {

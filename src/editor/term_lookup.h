@@ -42,6 +42,8 @@ class TermLookup {
   // Closes the files and gives the space back; the page stays.
   void Close();
   bool IsOpen() const { return space_ != nullptr; }
+  // The engine space in use; 0 when closed.
+  int Space() const;
 
   // A new search from the prefix + typed key (Windows text): the first page. False when the
   // dictionary cannot be positioned (the page is then empty); a key past the last term gives an
