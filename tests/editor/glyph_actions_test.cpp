@@ -3,9 +3,11 @@
 #include "editor/glyph_actions.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include "catalog_fixture.h"
 #include "editor/codigos_dlg.h"
+#include "editor/grid_cell_edit.h"
 #include "editor/grid_rows.h"
 #include "editor/term_lookup_dlg.h"
 #include "panel_fixture.h"
@@ -171,6 +173,26 @@ TEST(GlyphActions, CodeListOnAFieldRowActsOnItsFirstSubfieldDefinition) {
   });
   ClickCell(*view, row, kColGlyph);
   EXPECT_EQ(Occurrences(view->Session().Database(), 41), (std::vector<std::string>{"ger"}));
+}
+
+// A code-list subfield with "notype:" takes no typing: Enter on its row opens the picker.
+TEST(GlyphActions, EnterOnANoTypeCodeListRowOpensThePicker) {
+  Catalog cat;
+  fixture::LinkCodeTable(cat, "CODES", "codes", kLanguages);
+  testkit::ScriptedPrompts prompts;
+  CQuorvelView* view = cat.Open();
+  for (FieldDef& d : view->Session().Dictionary().Entries())
+    if (d.tag == "041") d.subfields[0].options = "notype:";
+  CMarcFieldGrid& g = view->Grid();
+  const int row = RowOf(g, "041");
+  prompts.ExpectDialog("CCodigosDlg", PickInPicker({"fre"}));
+  g.SetRow(row);
+  g.SetCol(kColContent);
+  g.setFocus();
+  QTest::keyClick(&g, Qt::Key_Return);
+  QTRY_VERIFY_WITH_TIMEOUT(prompts.AllConsumed(), 2000);
+  EXPECT_FALSE(g.CellEditor()->isVisible());
+  EXPECT_EQ(Occurrences(view->Session().Database(), 41), (std::vector<std::string>{"fre"}));
 }
 
 TEST(GlyphActions, ATableThatNamesNoLinkedDatabaseLeavesThePreviousRow) {
