@@ -51,6 +51,21 @@ inline constexpr int kDelimiterWarning = 370;
 inline constexpr int kDelimiterInFieldText = 371;
 inline constexpr int kDelimiterInSubfieldText = 372;
 
+// The code-list picker, the index-term lookup and the glyph actions of the field grid.
+inline constexpr int kCodesChooseLabel = 163;
+inline constexpr int kOnlyOneCode = 194;
+inline constexpr int kLookupFileNotOpened = 201;
+inline constexpr int kNoManualPage = 230;
+inline constexpr int kTableNotLinked = 240;
+inline constexpr int kLookupKeyLabel = 250;
+inline constexpr int kLookupSearchButton = 251;
+inline constexpr int kLookupViewButton = 252;
+inline constexpr int kCodeHeader = 320;
+inline constexpr int kSortByCode = 321;
+inline constexpr int kDescriptionHeader = 322;
+inline constexpr int kFindCodeLabel = 323;
+inline constexpr int kFindDescriptionLabel = 324;
+
 // Formats.
 inline constexpr int kFormatSyntaxError = 190;
 inline constexpr int kFormatFileUnreadable = 192;

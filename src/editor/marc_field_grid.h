@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/editable_grid.h"
+#include "editor/punctuation.h"
 
 class CRecordSession;
 
@@ -50,6 +51,9 @@ class CMarcFieldGrid : public CEditableGrid {
   // The delimiter character: the first character of 8=, "%" when it is empty.
   static char DelimiterChar();
 
+  // The catalogue's punctuation rules, loaded once when the view opens.
+  PunctuationTable& Punctuation() { return punctuation_; }
+
  signals:
   // The rows from grid row first + 1 on are to be painted again from the row table.
   void RepaintRequested(int first);
@@ -75,6 +79,7 @@ class CMarcFieldGrid : public CEditableGrid {
   void SelectRow(int row);
 
   CRecordSession* session_ = nullptr;
+  PunctuationTable punctuation_;
   bool committing_ = false;
   int editRow_ = -1;           // the row whose edit is open
   std::string editOriginal_;   // the text its content cell held when the edit began

@@ -3,6 +3,8 @@
 #include "app/main_frame.h"
 #include "app/message_table_load.h"
 #include "app/quorvel_app.h"
+#include "editor/glyph_actions.h"
+#include "editor/punctuation.h"
 #include "editor/quorvel_view.h"
 #include "editor/record_panels.h"
 #include "editor/record_view_dlg.h"
@@ -60,4 +62,6 @@ void InstallRecordEditor(CDocTemplate& recordTemplate) {
   recordTemplate.SetFactories(std::move(f));
   InstallRecordViewer();
   InstallRecordPanels(ViewHooks());
+  InstallGlyphActions(ViewHooks());
+  InstallPunctuation(ViewHooks());
 }

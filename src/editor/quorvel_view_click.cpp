@@ -110,6 +110,8 @@ void CQuorvelView::ExpandOrCollapse(int r) {
 
 void CQuorvelView::RunGridClickUnvalidated() {
   GridRowRoles& roles = session_.Roles();
+  // Run by the program, not by a click on a glyph: no glyph action.
+  Grid().SetCol(kColContent);
   roles.validateOnLeave = false;
   OnClickWorksheetGrid();
   roles.validateOnLeave = true;

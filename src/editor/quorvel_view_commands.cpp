@@ -99,6 +99,7 @@ void CQuorvelView::OnReloadRecord() {
   if (!wasNew && Grid().Rows() > 1 && !session_.Deleted()) {
     session_.Roles().previous = 1;
     Grid().SetRow(1);
+    Grid().SetCol(grid_rows::kColContent);
     OnClickWorksheetGrid();
   }
 }
@@ -113,6 +114,7 @@ void CQuorvelView::OnToggleEmptyFields() {
   PaintRows(0, 0);
   if (g.Rows() > 1 && !session_.Deleted()) {
     g.SetRow(1);
+    g.SetCol(grid_rows::kColContent);
     roles.current = roles.previous = 1;
     OnClickWorksheetGrid();
   }
@@ -162,6 +164,7 @@ void CQuorvelView::OnEditFdt21() {
   }
   if (session_.Roles().current < Grid().Rows()) Grid().SetRow(session_.Roles().current);
   ShowLeader();
+  Grid().SetCol(grid_rows::kColContent);
   OnClickWorksheetGrid();
 }
 

@@ -47,7 +47,8 @@ class Prompts {
   // The chosen path (Windows form), or nullopt when cancelled.
   virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
   virtual int RunDialog(ModalDialog& dialog) = 0;
-  // Opens a document with the desktop's handler; never runs a program.
+  // Opens a document (a Windows path, or an http or https address) with the desktop's handler;
+  // never runs a program.
   virtual bool OpenDocument(const std::string& winPath) = 0;
   // Starts a helper program without a shell.
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;

@@ -79,6 +79,12 @@ std::optional<std::string> QtPrompts::FileDialog(const platform::FileDialogReque
 int QtPrompts::RunDialog(platform::ModalDialog& dialog) { return dialog.RunModal(); }
 
 bool QtPrompts::OpenDocument(const std::string& winPath) {
+  // A web page is handed to the desktop as it is; only http and https are taken.
+  const QString text = ToQt(winPath);
+  if (text.startsWith("http://", Qt::CaseInsensitive) || text.startsWith("https://", Qt::CaseInsensitive)) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && QDesktopServices::openUrl(url);
+  }
   auto host = platform::ResolvePath(winPath);
   if (!host) return false;
   QFileInfo info(QString::fromStdString(*host));
