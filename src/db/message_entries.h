@@ -116,6 +116,25 @@ inline constexpr int kFdtNameEmpty = 389;
 inline constexpr int kFdtLeaderAsk = 390;
 inline constexpr int kFdtTypeCodeLength = 391;
 
+// The value editors of the field definition editor, and the build of its table from a text file.
+inline constexpr int kFdtIndicatorTitle = 70;
+inline constexpr int kFdtIndicatorValueLabel = 71;
+inline constexpr int kFdtIndicatorTextLabel = 72;
+inline constexpr int kFdtOptionsLabel = 80;
+inline constexpr int kFdtSubfieldLabelFirst = 90;  // the labels of c ... f: entries 90 to 99
+inline constexpr int kFileNotOpened = 201;
+inline constexpr int kFdtRepeatNeedsRepeatable = 373;
+inline constexpr int kFdtDefaultTooLong = 375;
+inline constexpr int kFdtCodeListNeeds = 387;
+inline constexpr int kFdtCodeCharacter = 392;
+inline constexpr int kFdtValueEmpty = 393;  // follows a label
+inline constexpr int kFdtCodeUsed = 394;
+inline constexpr int kFdtPositionLength = 395;
+inline constexpr int kFdtKindValue = 396;  // follows a label
+inline constexpr int kFdtLookupNeeds = 397;
+inline constexpr int kFdtComputedTakesFormat = 398;
+inline constexpr int kFdtTypedTakesNothing = 399;
+
 // The main frame and Z39.50.
 inline constexpr int kReady = 457;
 inline constexpr int kZ3950Busy = 469;

@@ -23,7 +23,6 @@ const char* const kRestoreFailed =
     "beside the table: ";
 const char* const kBuildNotAvailable =
     "Building a field definition table from the field definition file is not available yet: ";
-const char* const kValueEditorNotAvailable = "The value editors of this field are not available yet.";
 const char* const kLockedElsewhere = "This definition is being changed at another workstation; try again later.";
 
 std::string FolderOf(const std::string& path) {
@@ -403,7 +402,3 @@ void Fdt21Editor::Cancel() {
 }
 
 void Fdt21Editor::Help() { platform::GetPrompts().OpenDocument(paths_.help); }
-
-void Fdt21Editor::OpenValueEditor() {
-  platform::ShowMessage(kValueEditorNotAvailable, platform::MB_OK | platform::MB_ICONINFORMATION);
-}

@@ -75,8 +75,6 @@ class Fdt21Editor {
   bool Ok();
   void Cancel();
   void Help();
-  // The value editor of a 015, 016 or 100 row.
-  void OpenValueEditor();
 
   bool BuiltByThisRun() const { return builtByThisRun_; }
   CTyxoDatabase& Database() { return db_; }

@@ -160,8 +160,8 @@ TEST(Fdt21Dlg, RepeatGlyphAndF2) {
   EXPECT_EQ(d.Grid().TextMatrix(9, CFdtDetailGrid::kColValue), "");
   EXPECT_EQ(d.Grid().TextMatrix(9, 0 + CFdtDetailGrid::kColLabel), "L46");
   EXPECT_TRUE(d.dlg.Editor().Modified());
-  // The value editor of a 100 row is the next step of the editor.
-  prompts.ExpectMessage("not available yet");
+  // "±" on a 100 row opens its value editor.
+  prompts.ExpectDialog("CFdtSubfieldDlg", [](platform::ModalDialog&) { return platform::IDCANCEL; });
   d.ClickDetail(12, CFdtDetailGrid::kColExpand);
   EXPECT_TRUE(prompts.AllConsumed());
 }
