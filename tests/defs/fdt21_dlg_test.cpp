@@ -225,8 +225,9 @@ TEST(Fdt21Dlg, DemoCatalogueEditedAndUsedByTheView) {
   EXPECT_EQ(grid.TextMatrix(titleRow, grid_rows::kColRepeat), grid_rows::kRepeatGlyph);
 }
 
-// A catalogue without fdt21.mst: the editor runs, says that building the table is not available
-// yet and ends with Cancel, so the window stays empty and the quorvel folder goes again.
+// A catalogue without fdt21.mst and without a field definition text file: the editor runs, names
+// the missing file and ends with Cancel, so the window stays empty and the quorvel folder goes
+// again.
 TEST(Fdt21Dlg, CatalogueWithoutTableStaysEmpty) {
   fixture::Catalog cat(fixture::kRecords, false);
   InstallFieldDefinitionEditor();
@@ -238,7 +239,7 @@ TEST(Fdt21Dlg, CatalogueWithoutTableStaysEmpty) {
                       dlg.InitDialog();
                       return dlg.EndCode();
                     })
-      .ExpectMessage("not available yet: C:\\cat\\biblio\\BIBLIO.fdt");
+      .ExpectMessage(" - C:\\cat\\biblio\\BIBLIO.fdt");
   CQuorvelView* view = cat.Open();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(prompts.AllConsumed());
