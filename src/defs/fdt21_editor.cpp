@@ -373,10 +373,10 @@ bool Fdt21Editor::Ok() {
       return false;
     if (!SaveRecord()) return false;
   }
-  if (!builtByThisRun_) {
-    db_.UnlockRecord();
-    db_.Close();
-  }
+  // Also a table built by this run: the record the save locked would stay locked, and the record
+  // view's field dictionary would leave that definition out.
+  db_.UnlockRecord();
+  db_.Close();
   backup_.Remove();
   return true;
 }
