@@ -9,6 +9,7 @@
 
 FdtDelimiterGuard::FdtDelimiterGuard(QLabel* warning, QObject* parent) : QObject(parent), warning_(warning) {
   warning_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  warning_->setWordWrap(true);
   warning_->clear();
 }
 

@@ -3,6 +3,7 @@
 // a watched edit is removed at once (it would split the stored occurrence into false subfields)
 // and the warning line shows the cell editor's warning (message table entry 370) in red until
 // the next change of any watched edit. Text the program puts into an edit is left alone.
+// Internal to src/defs.
 #include <QObject>
 
 class QLabel;

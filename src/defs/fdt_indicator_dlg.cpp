@@ -12,7 +12,9 @@
 #include "ui/text.h"
 
 CFdtIndicatorDlg::CFdtIndicatorDlg(QWidget* parent) : CDialogBase(kTemplate, parent) {
-  SetDialogSize(260, 96);
+  // Read-only edits show grey, apart from those the cataloguer may type in.
+  setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: #e6e6e6; }"));
+  SetDialogSize(260, 104);
   fieldLabel_ = AddControl(kFieldLabel, new QLineEdit(this));
   fieldLabel_->setReadOnly(true);
   fieldLabel_->setFocusPolicy(Qt::NoFocus);
@@ -29,9 +31,9 @@ CFdtIndicatorDlg::CFdtIndicatorDlg(QWidget* parent) : CDialogBase(kTemplate, par
   PlaceControl(kValueEdit, 70, 26, 60, 13);
   PlaceControl(kTextStatic, 7, 46, 60, 10);
   PlaceControl(kTextEdit, 70, 44, 183, 13);
-  PlaceControl(kWarningLine, 7, 62, 246, 10);
-  PlaceControl(platform::IDOK, 146, 76, 50, 14);
-  PlaceControl(platform::IDCANCEL, 203, 76, 50, 14);
+  PlaceControl(kWarningLine, 7, 62, 246, 20);
+  PlaceControl(platform::IDOK, 146, 84, 50, 14);
+  PlaceControl(platform::IDCANCEL, 203, 84, 50, 14);
   guard_ = new FdtDelimiterGuard(warning, this);
   guard_->Watch(valueEdit_);
   guard_->Watch(textEdit_);

@@ -2,6 +2,7 @@
 // CFdtIndicatorDlg (dialog template 211): one value of an indicator of a field definition (a 015
 // or 016 occurrence): the value and its descriptive text. OK checks nothing. A "^" typed into
 // either edit is removed with a warning.
+// Internal to src/defs.
 #include <string>
 
 #include "ui/dialog_base.h"

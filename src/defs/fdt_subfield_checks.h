@@ -2,6 +2,7 @@
 // The rules of the subfield editor (CFdtSubfieldDlg) without widgets: which of the eleven values
 // of a 100 occurrence may be changed, by the kind of definition, and the checks its OK runs on
 // them in order, naming the message of the first that fails.
+// Internal to src/defs.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 // An occurrence is read subfield by subfield (a subfield's value runs from "^" + code to the next
 // "^" or the end; an absent one is empty) and built again in the fixed order with every empty
 // value left out, so a subfield the editors do not show (^u) is dropped.
+// Internal to src/defs.
 #include <array>
 #include <string>
 #include <string_view>

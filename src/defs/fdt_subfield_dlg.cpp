@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "db/message_entries.h"
 #include "db/message_table.h"
@@ -20,8 +21,10 @@ constexpr int kFirstRow = 26;
 }  // namespace
 
 CFdtSubfieldDlg::CFdtSubfieldDlg(QWidget* parent) : CDialogBase(kTemplate, parent) {
+  // Read-only edits show grey, apart from those the cataloguer may type in.
+  setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: #e6e6e6; }"));
   const int bottom = kFirstRow + FdtSubfieldDef::kCount * kRowHeight;
-  SetDialogSize(300, bottom + 40);
+  SetDialogSize(300, bottom + 48);
   fieldLabel_ = AddControl(kFieldLabel, new QLineEdit(this));
   fieldLabel_->setReadOnly(true);
   fieldLabel_->setFocusPolicy(Qt::NoFocus);
@@ -37,14 +40,14 @@ CFdtSubfieldDlg::CFdtSubfieldDlg(QWidget* parent) : CDialogBase(kTemplate, paren
     connect(edits_[k], &QLineEdit::textChanged, this, [this, i] { values_[i] = ui::FromQt(ValueEdit(i)->text()); });
   }
   auto* warning = AddControl(kWarningLine, new QLabel(this));
-  PlaceControl(kWarningLine, 7, bottom + 2, 286, 10);
+  PlaceControl(kWarningLine, 7, bottom + 2, 286, 20);
   guard_ = new FdtDelimiterGuard(warning, this);
   for (QLineEdit* edit : edits_) guard_->Watch(edit);
   auto* ok = AddControl(platform::IDOK, new QPushButton(this));
   AddControl(platform::IDCANCEL, new QPushButton(this));
   ok->setDefault(true);
-  PlaceControl(platform::IDOK, 186, bottom + 18, 50, 14);
-  PlaceControl(platform::IDCANCEL, 243, bottom + 18, 50, 14);
+  PlaceControl(platform::IDOK, 186, bottom + 26, 50, 14);
+  PlaceControl(platform::IDCANCEL, 243, bottom + 26, 50, 14);
 }
 
 QLineEdit* CFdtSubfieldDlg::ValueEdit(int index) const { return edits_[static_cast<size_t>(index)]; }
@@ -68,6 +71,9 @@ void CFdtSubfieldDlg::OnInitDialog() {
     const size_t k = static_cast<size_t>(i);
     statics_[k]->setText(ui::ToQt(Msg(SubfieldLabelEntry(i))));
     edits_[k]->setReadOnly(!IsValueEditable(kind, i));
+    // The style sheet reads the read-only flag when the edit is polished.
+    edits_[k]->style()->unpolish(edits_[k]);
+    edits_[k]->style()->polish(edits_[k]);
     // An editable code is one character; the edit keeps at most that of a longer one. The text of
     // the last run goes first, so that the new length cuts nothing into the values.
     const QSignalBlocker quiet(edits_[k]);

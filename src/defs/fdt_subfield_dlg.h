@@ -4,6 +4,7 @@
 // on the definition (fixed length, variable with or without subfields); OK runs the subfield
 // rules in order and stays open on the first that fails, with the focus on its edit. A "^"
 // typed into any value is removed with a warning.
+// Internal to src/defs.
 #include <array>
 #include <string>
 #include <vector>

@@ -11,6 +11,7 @@
 //   dropped from what a column holds, and a line shorter than its columns gives what they hold.
 // Each line gives one definition with the values the text does not say: indicators "^n?", a
 // variable length, and a 100 occurrence per subfield code (or one naming the field).
+// Internal to src/defs.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -8,6 +8,7 @@
 // written, is reported with the engine's code and what was made of the table is deleted. In
 // either case the `quorvel` folder beside the text file goes when it is empty, and the result is
 // false: the editor then ends with Cancel.
+// Internal to src/defs.
 #include <string>
 
 // Both paths in Windows form: the text file and the table (folder + "quorvel\fdt21.mst").

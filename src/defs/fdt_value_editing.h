@@ -2,6 +2,7 @@
 // Opening a value editor on a row of the field definition editor's detail grid, without widgets:
 // what the subfield editor (a 100 row) or the indicator editor (a 015 or 016 row) is given, and
 // the row's new value after OK. The dialog (CFdt21Dlg::OnOpenValueEditor) runs the editors.
+// Internal to src/defs.
 #include <string>
 #include <vector>
 
