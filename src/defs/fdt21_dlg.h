@@ -68,8 +68,6 @@ class CFdt21Dlg : public ui::CDialogBase {
   void OnClickDetailGrid();
   // The subfield or indicator editor of the current detail row (fdt21_dlg_value_editors.cpp).
   void OnOpenValueEditor();
-  CFdtSubfieldDlg& SubfieldEditor() { return subfieldDlg_; }
-  CFdtIndicatorDlg& IndicatorEditor() { return indicatorDlg_; }
 
  protected:
   void OnInitDialog() override;
