@@ -54,7 +54,7 @@ inline constexpr int kDelimiterInSubfieldText = 372;
 // The code-list picker, the index-term lookup and the glyph actions of the field grid.
 inline constexpr int kCodesChooseLabel = 163;
 inline constexpr int kOnlyOneCode = 194;
-inline constexpr int kLookupFileNotOpened = 201;
+inline constexpr int kFileNotOpened = 201;
 inline constexpr int kNoManualPage = 230;
 inline constexpr int kTableNotLinked = 240;
 inline constexpr int kLookupKeyLabel = 250;
@@ -130,6 +130,24 @@ inline constexpr int kFdtNameUsed = 388;
 inline constexpr int kFdtNameEmpty = 389;
 inline constexpr int kFdtLeaderAsk = 390;
 inline constexpr int kFdtTypeCodeLength = 391;
+
+// The value editors of the field definition editor, and the build of its table from a text file.
+inline constexpr int kFdtIndicatorTitle = 70;
+inline constexpr int kFdtIndicatorValueLabel = 71;
+inline constexpr int kFdtIndicatorTextLabel = 72;
+inline constexpr int kFdtOptionsLabel = 80;
+inline constexpr int kFdtSubfieldLabelFirst = 90;  // the labels of c ... f: entries 90 to 99
+inline constexpr int kFdtRepeatNeedsRepeatable = 373;
+inline constexpr int kFdtDefaultTooLong = 375;
+inline constexpr int kFdtCodeListNeeds = 387;
+inline constexpr int kFdtCodeCharacter = 392;
+inline constexpr int kFdtValueEmpty = 393;  // follows a label
+inline constexpr int kFdtCodeUsed = 394;
+inline constexpr int kFdtPositionLength = 395;
+inline constexpr int kFdtKindValue = 396;  // follows a label
+inline constexpr int kFdtLookupNeeds = 397;
+inline constexpr int kFdtComputedTakesFormat = 398;
+inline constexpr int kFdtTypedTakesNothing = 399;
 
 // The search window and the index-term browser.
 inline constexpr int kSearchTitle = 400;

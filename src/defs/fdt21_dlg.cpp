@@ -35,7 +35,9 @@ bool HasValueEditor(int tag) { return tag == fdt21::kIndicator1 || tag == fdt21:
 CFdt21Dlg::CFdt21Dlg(QWidget* parent)
     : CDialogBase(kTemplate, parent),
       cellEdit_(&detail_, CGridCellEdit::Style::SingleLine, this),
-      detail_(&cellEdit_, this) {
+      detail_(&cellEdit_, this),
+      subfieldDlg_(this),
+      indicatorDlg_(this) {
   SetDialogSize(540, 392);
   heading_ = AddControl(kHeading, new QLabel(this));
   list_ = AddControl(kListGrid, new CMSFlexGrid(this));
@@ -196,8 +198,6 @@ void CFdt21Dlg::OnClickDetailGrid() {
     OnOpenValueEditor();
   }
 }
-
-void CFdt21Dlg::OnOpenValueEditor() { editor_.OpenValueEditor(); }
 
 // ---- OK, Cancel, keys ----
 

@@ -14,6 +14,8 @@
 
 #include "defs/fdt21_editor.h"
 #include "defs/fdt_detail_grid.h"
+#include "defs/fdt_indicator_dlg.h"
+#include "defs/fdt_subfield_dlg.h"
 #include "editor/grid_cell_edit.h"
 #include "ui/dialog_base.h"
 
@@ -64,6 +66,7 @@ class CFdt21Dlg : public ui::CDialogBase {
 
   // The detail grid's click, also run after every move and commit.
   void OnClickDetailGrid();
+  // The subfield or indicator editor of the current detail row (fdt21_dlg_value_editors.cpp).
   void OnOpenValueEditor();
 
  protected:
@@ -95,6 +98,8 @@ class CFdt21Dlg : public ui::CDialogBase {
   // The cell editor and its grid point at each other.
   CGridCellEdit cellEdit_;
   CFdtDetailGrid detail_;
+  CFdtSubfieldDlg subfieldDlg_;
+  CFdtIndicatorDlg indicatorDlg_;
   QPushButton* openButton_;
   int endCode_ = 0;
   int keyboardGrid_ = 1;

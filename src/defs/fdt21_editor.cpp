@@ -8,6 +8,7 @@
 #include "db/message_table.h"
 #include "db/subfields.h"
 #include "defs/fdt_commit_checks.h"
+#include "defs/fdt_text_import.h"
 #include "defs/worksheet_tag_removal.h"
 #include "engine/status.h"
 #include "platform/files.h"
@@ -21,9 +22,6 @@ const char* const kBackupFailed =
 const char* const kRestoreFailed =
     "The field definition table could not be restored from its backup copies. The copies stay "
     "beside the table: ";
-const char* const kBuildNotAvailable =
-    "Building a field definition table from the field definition file is not available yet: ";
-const char* const kValueEditorNotAvailable = "The value editors of this field are not available yet.";
 const char* const kLockedElsewhere = "This definition is being changed at another workstation; try again later.";
 
 std::string FolderOf(const std::string& path) {
@@ -47,14 +45,15 @@ bool Fdt21Editor::Open() {
   lastCommitPassed_ = true;
   currentMfn_ = copySource_ = 0;
   if (!platform::FileExists(paths_.table)) {
-    // The table is built from the database's field definition file by the next step of the
-    // editor; until then nothing is created.
-    platform::ShowMessage(kBuildNotAvailable + paths_.source, platform::MB_OK | platform::MB_ICONINFORMATION);
-    platform::RemoveEmptyFolder(FolderOf(paths_.table));
-    return false;
+    // A catalogue opened for the first time: the table is built from its field definition text
+    // file, and Cancel deletes it again.
+    if (!ImportFdtTextFile(paths_.source, paths_.table)) return false;
+    builtByThisRun_ = true;
+  } else if (!backup_.Make()) {
+    platform::ShowMessage(kBackupFailed, platform::MB_OK | platform::MB_ICONEXCLAMATION);
   }
-  if (!backup_.Make()) platform::ShowMessage(kBackupFailed, platform::MB_OK | platform::MB_ICONEXCLAMATION);
   if (db_.OpenReportingDamage(paths_.table) < 0) {
+    if (builtByThisRun_) Cancel();
     backup_.Remove();
     return false;
   }
@@ -374,10 +373,10 @@ bool Fdt21Editor::Ok() {
       return false;
     if (!SaveRecord()) return false;
   }
-  if (!builtByThisRun_) {
-    db_.UnlockRecord();
-    db_.Close();
-  }
+  // Also a table built by this run: the record the save locked would stay locked, and the record
+  // view's field dictionary would leave that definition out.
+  db_.UnlockRecord();
+  db_.Close();
   backup_.Remove();
   return true;
 }
@@ -403,7 +402,3 @@ void Fdt21Editor::Cancel() {
 }
 
 void Fdt21Editor::Help() { platform::GetPrompts().OpenDocument(paths_.help); }
-
-void Fdt21Editor::OpenValueEditor() {
-  platform::ShowMessage(kValueEditorNotAvailable, platform::MB_OK | platform::MB_ICONINFORMATION);
-}

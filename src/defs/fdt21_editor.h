@@ -4,7 +4,9 @@
 // every command of the dialog (CFdt21Dlg), which only shows what it holds.
 //
 // - Opening makes backup copies of the table (older copies are removed first); Cancel copies
-//   them back, OK deletes them. A backup or restore that fails is reported.
+//   them back, OK deletes them. A backup or restore that fails is reported. A catalogue without
+//   a table gets one built from its field definition text file (ImportFdtTextFile), which
+//   Cancel deletes again.
 // - The definition shown is read with its lock when it is selected; a save writes it back and
 //   releases the lock. A new or copied definition is written as a new record and takes the MFN
 //   the engine gives it then. A refused write, deletion or field change is reported and leaves
@@ -75,8 +77,6 @@ class Fdt21Editor {
   bool Ok();
   void Cancel();
   void Help();
-  // The value editor of a 015, 016 or 100 row.
-  void OpenValueEditor();
 
   bool BuiltByThisRun() const { return builtByThisRun_; }
   CTyxoDatabase& Database() { return db_; }

@@ -78,7 +78,7 @@ void CTermLookupDlg::OnInitDialog() {
   grid_->SetColWidth(0, kColumnWidth);
   lookup_.Open();
   remembered_ = 0;
-  if (!RunSearch()) platform::ShowMessage(kInvertedFileError + Msg(msg::kLookupFileNotOpened), platform::MB_OK);
+  if (!RunSearch()) platform::ShowMessage(kInvertedFileError + Msg(msg::kFileNotOpened), platform::MB_OK);
 }
 
 void CTermLookupDlg::OnSearch() { RunSearch(); }

@@ -160,8 +160,8 @@ TEST(Fdt21Dlg, RepeatGlyphAndF2) {
   EXPECT_EQ(d.Grid().TextMatrix(9, CFdtDetailGrid::kColValue), "");
   EXPECT_EQ(d.Grid().TextMatrix(9, 0 + CFdtDetailGrid::kColLabel), "L46");
   EXPECT_TRUE(d.dlg.Editor().Modified());
-  // The value editor of a 100 row is the next step of the editor.
-  prompts.ExpectMessage("not available yet");
+  // "±" on a 100 row opens its value editor.
+  prompts.ExpectDialog("CFdtSubfieldDlg", [](platform::ModalDialog&) { return platform::IDCANCEL; });
   d.ClickDetail(12, CFdtDetailGrid::kColExpand);
   EXPECT_TRUE(prompts.AllConsumed());
 }
@@ -225,8 +225,9 @@ TEST(Fdt21Dlg, DemoCatalogueEditedAndUsedByTheView) {
   EXPECT_EQ(grid.TextMatrix(titleRow, grid_rows::kColRepeat), grid_rows::kRepeatGlyph);
 }
 
-// A catalogue without fdt21.mst: the editor runs, says that building the table is not available
-// yet and ends with Cancel, so the window stays empty and the quorvel folder goes again.
+// A catalogue without fdt21.mst and without a field definition text file: the editor runs, names
+// the missing file and ends with Cancel, so the window stays empty and the quorvel folder goes
+// again.
 TEST(Fdt21Dlg, CatalogueWithoutTableStaysEmpty) {
   fixture::Catalog cat(fixture::kRecords, false);
   InstallFieldDefinitionEditor();
@@ -238,7 +239,7 @@ TEST(Fdt21Dlg, CatalogueWithoutTableStaysEmpty) {
                       dlg.InitDialog();
                       return dlg.EndCode();
                     })
-      .ExpectMessage("not available yet: C:\\cat\\biblio\\BIBLIO.fdt");
+      .ExpectMessage(" - C:\\cat\\biblio\\BIBLIO.fdt");
   CQuorvelView* view = cat.Open();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(prompts.AllConsumed());

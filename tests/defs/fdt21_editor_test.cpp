@@ -408,14 +408,14 @@ TEST(Fdt21Editor, LongOccurrenceWrittenBackWhole) {
   EXPECT_NE(Table::OnDisk("fdt21.mst", 1).find("^n" + longName + "^o1"), std::string::npos);
 }
 
-// Without a table the editor says that building one is not available yet and ends; an empty
-// quorvel folder goes.
+// Without a table and without a text file to build it from, the editor names the file and ends;
+// an empty quorvel folder goes.
 TEST(Fdt21Editor, MissingTableEndsTheRun) {
   Table t;
   std::filesystem::remove_all(t.Host(""));
   std::filesystem::create_directories(t.Host(""));
   testkit::ScriptedPrompts prompts;
-  prompts.ExpectMessage("not available yet");
+  prompts.ExpectMessage(" - C:\\cat\\biblio\\biblio.fdt");
   Fdt21Editor editor;
   editor.Configure(Table::Paths(), 1000);
   EXPECT_FALSE(editor.Open());
