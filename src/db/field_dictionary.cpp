@@ -108,3 +108,23 @@ void CFieldDictionary::Insert(FieldDef def) {
   auto at = std::find_if(entries_.begin(), entries_.end(), [&](const FieldDef& e) { return !(e.tag < def.tag); });
   entries_.insert(at, std::move(def));
 }
+
+int CFieldDictionary::FirstIndexOf(const std::string& tag) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].tag == tag) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const FieldDef* CFieldDictionary::FirstOf(const std::string& tag) const {
+  const int i = FirstIndexOf(tag);
+  return i < 0 ? nullptr : &entries_[static_cast<size_t>(i)];
+}
+
+const SubfieldDef* FindSubfield(const FieldDef& def, char code) {
+  for (int i = 0; i < def.subfieldCount && i < kSubfieldSlots; ++i) {
+    const SubfieldDef& s = def.subfields[static_cast<size_t>(i)];
+    if (!s.code.empty() && s.code[0] == code) return &s;
+  }
+  return nullptr;
+}

@@ -66,6 +66,9 @@ int ExpandIndicatorValues(const std::vector<std::pair<std::string, std::string>>
 // A definition filled from a record of the table (database text), occurrence 1 of each field.
 FieldDef MakeFieldDef(const tyxo::Record& record);
 
+// The subfield slot of the definition with that code; nullptr when none.
+const SubfieldDef* FindSubfield(const FieldDef& def, char code);
+
 class CFieldDictionary {
  public:
   virtual ~CFieldDictionary() = default;
@@ -80,6 +83,10 @@ class CFieldDictionary {
   void Insert(FieldDef def);
 
   int Count() const { return static_cast<int>(entries_.size()); }
+  // The first definition of the tag (the one rows of that tag show), its index; -1 / nullptr
+  // when the dictionary has none.
+  int FirstIndexOf(const std::string& tag) const;
+  const FieldDef* FirstOf(const std::string& tag) const;
   const std::vector<FieldDef>& Entries() const { return entries_; }
   std::vector<FieldDef>& Entries() { return entries_; }
 

@@ -28,7 +28,7 @@ bool IsWebBase(const std::string& base) {
 }
 
 void OpenManualPage(CRecordSession& session, CMarcFieldGrid& grid, int r) {
-  const FieldDef* d = FirstDefinition(session.Dictionary(), grid.TextMatrix(r, kColTag));
+  const FieldDef* d = session.Dictionary().FirstOf(grid.TextMatrix(r, kColTag));
   const std::optional<std::string> target =
       ManualPageTarget(session.Settings().manualBase, d ? d->manualRef : std::string());
   if (!target) {
@@ -92,7 +92,7 @@ bool RepeatField(CRecordSession& session, CMarcFieldGrid& grid, int r) {
   int o = 1;
   for (int row = r - 1; row >= 1 && grid.TextMatrix(row, kColTag) == tag; --row) ++o;
 
-  const int index = FirstDefinitionIndex(session.Dictionary(), tag);
+  const int index = session.Dictionary().FirstIndexOf(tag);
   if (index < 0) return true;
   const FieldDef& d = session.Dictionary().Entries()[static_cast<size_t>(index)];
   const std::string text = RepeatedFieldText(d, session.BuildDefaultFieldContent(index).text);

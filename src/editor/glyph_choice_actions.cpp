@@ -38,11 +38,11 @@ SourceState FindSource(CRecordSession& session, CMarcFieldGrid& grid, int r, Cho
   const RowTable& rows = session.Rows();
   if (source.fieldRow < 1 || source.fieldRow > static_cast<int>(rows.size())) return SourceState::NoDefinition;
   source.tag = rows[static_cast<size_t>(source.fieldRow - 1)].tag;
-  const FieldDef* d = FirstDefinition(session.Dictionary(), source.tag);
+  const FieldDef* d = session.Dictionary().FirstOf(source.tag);
   if (!d) return SourceState::NoDefinition;
   if (subfieldRow) {
     const std::string rowTag = grid.TextMatrix(r, kColTag);
-    source.subfield = rowTag.empty() ? nullptr : SubfieldOf(*d, rowTag.back());
+    source.subfield = rowTag.empty() ? nullptr : FindSubfield(*d, rowTag.back());
   } else if (d->subfieldCount > 0) {
     // A field without subfields: its own first subfield definition.
     source.subfield = &d->subfields[0];

@@ -6,26 +6,8 @@
 
 namespace glyph_support {
 
-int FirstDefinitionIndex(const CFieldDictionary& dictionary, const std::string& tag) {
-  const std::vector<FieldDef>& defs = dictionary.Entries();
-  for (size_t i = 0; i < defs.size(); ++i) {
-    if (defs[i].tag == tag) return static_cast<int>(i);
-  }
-  return -1;
-}
 
-const FieldDef* FirstDefinition(const CFieldDictionary& dictionary, const std::string& tag) {
-  const int i = FirstDefinitionIndex(dictionary, tag);
-  return i < 0 ? nullptr : &dictionary.Entries()[static_cast<size_t>(i)];
-}
 
-const SubfieldDef* SubfieldOf(const FieldDef& def, char code) {
-  for (int i = 0; i < def.subfieldCount && i < kSubfieldSlots; ++i) {
-    const SubfieldDef& s = def.subfields[static_cast<size_t>(i)];
-    if (!s.code.empty() && s.code[0] == code) return &s;
-  }
-  return nullptr;
-}
 
 int EntryOccurrence(const RowTable& rows, int entry) {
   int occ = 1;

@@ -13,11 +13,6 @@ struct SubfieldDef;
 
 namespace glyph_support {
 
-// The index of the first field definition of the tag; -1 when none.
-int FirstDefinitionIndex(const CFieldDictionary& dictionary, const std::string& tag);
-const FieldDef* FirstDefinition(const CFieldDictionary& dictionary, const std::string& tag);
-// The first subfield slot of the definition with that code; nullptr when none.
-const SubfieldDef* SubfieldOf(const FieldDef& def, char code);
 // The field occurrence row-table entry `entry` shows: 1 + the entries before it with its tag.
 int EntryOccurrence(const RowTable& rows, int entry);
 // The occurrence of the code of a subfield row among the subfield rows above it, up to its field

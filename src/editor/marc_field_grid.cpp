@@ -18,20 +18,7 @@ using namespace grid_rows;
 
 constexpr int kEditorExtraHeight = 80;
 
-const FieldDef* FindDefinition(CRecordSession& session, const std::string& tag) {
-  for (const FieldDef& d : session.Dictionary().Entries()) {
-    if (d.tag == tag) return &d;
-  }
-  return nullptr;
-}
 
-const SubfieldDef* FindSubfield(const FieldDef& def, char code) {
-  for (int i = 0; i < def.subfieldCount && i < kSubfieldSlots; ++i) {
-    const SubfieldDef& s = def.subfields[static_cast<size_t>(i)];
-    if (!s.code.empty() && s.code[0] == code) return &s;
-  }
-  return nullptr;
-}
 
 char CodeOfRow(const CMSFlexGrid& g, int row) {
   const std::string tag = g.TextMatrix(row, kColTag);
@@ -103,7 +90,7 @@ void CMarcFieldGrid::SelectRow(int row) {
 void CMarcFieldGrid::OnDeferredEdit() {
   StopDeferredEditTimer();
   if (!session_ || Row() == 0 || Col() != kColContent || session_->Deleted()) return;
-  const FieldDef* def = FindDefinition(*session_, TextMatrix(Row(), kColTag));
+  const FieldDef* def = session_->Dictionary().FirstOf(TextMatrix(Row(), kColTag));
   if (def && def->fixedLength != 0) {
     // Fixed-length fields have their own editor; the row only becomes the highlighted one.
     session_->Roles().highlighted = Row();
@@ -123,9 +110,9 @@ void CMarcFieldGrid::BeginEdit(short* key) {
   const SubfieldDef* sub = nullptr;
   if (IsSubfieldRow(*this, r)) {
     const int f = OwningFieldRow(*this, r);
-    if (const FieldDef* def = f > 0 ? FindDefinition(*session_, TextMatrix(f, kColTag)) : nullptr)
+    if (const FieldDef* def = f > 0 ? session_->Dictionary().FirstOf(TextMatrix(f, kColTag)) : nullptr)
       sub = FindSubfield(*def, CodeOfRow(*this, r));
-  } else if (const FieldDef* def = FindDefinition(*session_, TextMatrix(r, kColTag))) {
+  } else if (const FieldDef* def = session_->Dictionary().FirstOf(TextMatrix(r, kColTag))) {
     if (def->subfieldCount > 0) sub = &def->subfields[0];
   }
   const bool noType = sub && sub->options.find("notype:") != std::string::npos;
@@ -258,7 +245,7 @@ bool CMarcFieldGrid::CommitOpenEditor() {
 void CMarcFieldGrid::RebuildFieldValue(int f, int edited, const std::string& editedText) {
   RowTable& rows = session_->Rows();
   if (f < 1 || f > static_cast<int>(rows.size())) return;
-  const FieldDef* def = FindDefinition(*session_, TextMatrix(f, kColTag));
+  const FieldDef* def = session_->Dictionary().FirstOf(TextMatrix(f, kColTag));
   const std::string old = TextMatrix(f, kColContent);
   std::string text = LeadingText(old);
   for (int s = f + 1; s < Rows() && IsSubfieldRow(*this, s); ++s) {

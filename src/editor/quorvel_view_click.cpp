@@ -9,12 +9,6 @@ namespace {
 
 using namespace grid_rows;
 
-const FieldDef* FirstDefinition(const CFieldDictionary& dictionary, const std::string& tag) {
-  for (const FieldDef& d : dictionary.Entries()) {
-    if (d.tag == tag) return &d;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -54,7 +48,7 @@ void CQuorvelView::OnClickWorksheetGrid() {
   roles.current = roles.highlighted = r;
   SetRowHighlight(g, r, true);
 
-  const FieldDef* d = FirstDefinition(session_.Dictionary(), g.TextMatrix(r, kColTag));
+  const FieldDef* d = session_.Dictionary().FirstOf(g.TextMatrix(r, kColTag));
   form_->HelpLine()->SetTextMatrix(0, 0, d ? d->help : std::string());
   SetContentLength(static_cast<int>(g.TextMatrix(r, kColContent).size()));
   if (ViewHooks().refreshIndicators) ViewHooks().refreshIndicators(session_, *form_, r);

@@ -33,12 +33,6 @@ bool SameTypeCode(const std::string& a, const std::string& b) {
   return platform::UpperWin1252(a) == platform::UpperWin1252(b);
 }
 
-const FieldDef* FirstDefinition(const CFieldDictionary& dictionary, const std::string& tag) {
-  for (const FieldDef& d : dictionary.Entries()) {
-    if (d.tag == tag) return &d;
-  }
-  return nullptr;
-}
 
 // The values of the subfield `code` in a field text, in order of occurrence.
 std::vector<std::string> SubfieldValues(const std::string& text, char code) {
@@ -261,7 +255,7 @@ void CRecordSession::AddRow(int definition, const std::string& content) {
 int CRecordSession::ExpandSubfieldRows(int f) {
   if (f < 1 || f > static_cast<int>(rows_.size())) return 0;
   const GridRowInfo field = rows_[static_cast<size_t>(f - 1)];
-  const FieldDef* def = FirstDefinition(dictionary_, field.tag);
+  const FieldDef* def = dictionary_.FirstOf(field.tag);
   roles_.expandedRow = f;
   // The entries of each defined code, in definition order, with its values.
   struct CodeEntries {
