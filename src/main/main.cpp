@@ -5,6 +5,7 @@
 
 #include "app/quorvel_app.h"
 #include "defs/fdt21_install.h"
+#include "defs/fmt21_install.h"
 #include "defs/pft_manager.h"
 #include "editor/quorvel_doc.h"
 #include "platform/prompts.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     InstallRecordEditor(app.RecordTemplate());
     InstallPrintFormatManager();
     InstallFieldDefinitionEditor();
+    InstallWorksheetEditor();
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));
