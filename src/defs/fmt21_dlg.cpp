@@ -22,8 +22,10 @@ struct ButtonSpec {
   int x, y, width;  // dialog units
 };
 constexpr ButtonSpec kButtons[] = {
-    {CFmt21Dlg::kAdd, 0, ">", 183, 45, 30},          {CFmt21Dlg::kRemove, 0, "<", 183, 63, 30},
-    {CFmt21Dlg::kAddAll, 0, ">>", 183, 91, 30},      {CFmt21Dlg::kRemoveAll, 0, "<<", 183, 109, 30},
+    {CFmt21Dlg::kAdd, 0, ">", 183, 45, 30},
+    {CFmt21Dlg::kRemove, 0, "<", 183, 63, 30},
+    {CFmt21Dlg::kAddAll, 0, ">>", 183, 91, 30},
+    {CFmt21Dlg::kRemoveAll, 0, "<<", 183, 109, 30},
     {CFmt21Dlg::kEditLine, msg::kEditButton, nullptr, 396, 25, 57},
     {CFmt21Dlg::kTabs, msg::kFmtTabsButton, nullptr, 396, 43, 57},
     {CFmt21Dlg::kNew, msg::kFmtNewButton, nullptr, 396, 61, 57},
@@ -146,8 +148,15 @@ void CFmt21Dlg::Refresh() {
 
 void CFmt21Dlg::ShowCombo() {
   const QSignalBlocker quiet(combo_);
-  combo_->clear();
-  for (const std::string& name : editor_.Names()) combo_->addItem(ui::ToQt(name));
+  const std::vector<std::string>& names = editor_.Names();
+  bool same = combo_->count() == static_cast<int>(names.size());
+  for (int i = 0; same && i < combo_->count(); ++i)
+    same = ui::FromQt(combo_->itemText(i)) == names[static_cast<std::size_t>(i)];
+  // The items are rebuilt only when the names changed, not while the combo reports a choice.
+  if (!same) {
+    combo_->clear();
+    for (const std::string& name : names) combo_->addItem(ui::ToQt(name));
+  }
   if (editor_.NewWorksheet()) {
     combo_->setCurrentIndex(-1);
     combo_->setEditText(ui::ToQt(editor_.NewWorksheetName()));

@@ -177,9 +177,13 @@ Fmt21Editor::Prompt Fmt21Editor::AskToSave() {
   prompt.SetRecordName("");
   platform::GetPrompts().RunDialog(prompt);
   switch (prompt.GetResult()) {
-    case CSaveRecordDlg::kSave: return Save() ? Prompt::Go : Prompt::Stay;
-    case CSaveRecordDlg::kDiscard: modified_ = false; return Prompt::Go;
-    default: return Prompt::Stay;
+    case CSaveRecordDlg::kSave:
+      return Save() ? Prompt::Go : Prompt::Stay;
+    case CSaveRecordDlg::kDiscard:
+      modified_ = false;
+      return Prompt::Go;
+    default:
+      return Prompt::Stay;
   }
 }
 
@@ -192,7 +196,9 @@ std::vector<std::string> Fmt21Editor::StoredLines() {
   return lines;
 }
 
-void Fmt21Editor::AddLine(const WorksheetLine& entry) { db_.AddField(fmt21::kLine, ComposeWorksheetLine(entry.Values())); }
+void Fmt21Editor::AddLine(const WorksheetLine& entry) {
+  db_.AddField(fmt21::kLine, ComposeWorksheetLine(entry.Values()));
+}
 
 void Fmt21Editor::DeleteLines(const std::string& lineKey) {
   for (int occ = db_.GetOccurrenceCount(fmt21::kLine); occ >= 1; --occ)

@@ -29,9 +29,7 @@ std::string WorksheetLine::LineKey() const {
   return out;
 }
 
-WorksheetLineValues WorksheetLine::Values() const {
-  return {key, label, mandatory, defaultContent, help, validation};
-}
+WorksheetLineValues WorksheetLine::Values() const { return {key, label, mandatory, defaultContent, help, validation}; }
 
 std::string StoredLineKey(const std::string& line) { return SubfieldText(line, '1'); }
 
@@ -68,7 +66,8 @@ void CFmtCatalogue::Build(const std::string& fdtPath, const CFieldDictionary& di
 void CFmtCatalogue::TakeStoredValues(const std::vector<std::string>& lines) {
   for (WorksheetLine& entry : entries_) {
     const std::string wanted = entry.key.substr(1);
-    auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return StoredLineKey(l) == wanted; });
+    auto it =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return StoredLineKey(l) == wanted; });
     if (it == lines.end()) continue;
     entry.label = SubfieldText(*it, '2');
     entry.mandatory.assign(1, SubfieldText(*it, '3').starts_with('1') ? '1' : '0');
@@ -106,7 +105,8 @@ void CFmtCatalogue::MarkWorksheetLines(const std::vector<std::string>& lines) {
 }
 
 WorksheetLine* CFmtCatalogue::FindByListText(const std::string& text) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const WorksheetLine& e) { return e.ListText() == text; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [&](const WorksheetLine& e) { return e.ListText() == text; });
   return it == entries_.end() ? nullptr : &*it;
 }
 

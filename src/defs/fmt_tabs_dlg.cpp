@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kTop = 20;      // dialog units
+constexpr int kTop = 20;  // dialog units
 constexpr int kRowStep = 16;
 
 }  // namespace

@@ -12,7 +12,13 @@ class CFmtTabsDlg : public ui::CDialogBase {
   Q_OBJECT
 
  public:
-  enum : int { kTemplate = 212, kFirstCaption = 1127, kFirstRanges = 1137, kCaptionHeader = 1160, kRangesHeader = 1161 };
+  enum : int {
+    kTemplate = 212,
+    kFirstCaption = 1127,
+    kFirstRanges = 1137,
+    kCaptionHeader = 1160,
+    kRangesHeader = 1161
+  };
   static constexpr int kTabs = 10;
   using Tabs = std::array<WorksheetTab, kTabs>;
 

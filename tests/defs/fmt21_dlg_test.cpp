@@ -2,6 +2,8 @@
 // dialogs run from it, the prompts of a change of worksheet, the buttons left after the last
 // deletion; and, on the demo catalogue from the record view, a new worksheet made, saved and
 // used to show a record.
+#include "defs/fmt21_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -11,7 +13,6 @@
 #include <QPushButton>
 
 #include "app/save_record_dlg.h"
-#include "defs/fmt21_dlg.h"
 #include "defs/fmt21_install.h"
 #include "editor/record_form.h"
 #include "editor/sorted_combo.h"
@@ -110,7 +111,8 @@ TEST(WorksheetDialog, LineDialogEditsTheFocusedLineAndCancelChangesNothing) {
   d.Click(CFmt21Dlg::kSave);
   EXPECT_TRUE(prompts.AllConsumed());
   const auto lines = Sheets::OnDisk(1, fmt21::kLine);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "^1245^2Title^31^410@aUntitled^5$a title, $b remainder, $c responsibility."),
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "^1245^2Title^31^410@aUntitled^5$a title, $b remainder, $c responsibility."),
             lines.end());
 }
 

@@ -43,7 +43,7 @@ TEST(WorksheetEditor, CatalogueInDefinitionOrderWithTypeCodesOfFixedLengthFields
   EXPECT_EQ(s.editor.Names(), (std::vector<std::string>{"BOOKS", "BRIEF", "MUSIC"}));
   // Leader positions (1006) and the tag 3000 are left out; 005 has a fixed length but no type code.
   EXPECT_EQ(Keys(s.editor.Catalogue()), (std::vector<std::string>{" 001", " 005", " 008BK", " 008MU", " 020", " 041",
-                                                                    " 245", " 500", " 650", " 990"}));
+                                                                  " 245", " 500", " 650", " 990"}));
   const auto& entries = s.editor.Catalogue().Entries();
   EXPECT_TRUE(entries[2].variant);
   EXPECT_TRUE(entries[3].variant);
@@ -67,7 +67,8 @@ TEST(WorksheetEditor, LinesWithoutDefinitionTwiceKeyedAndOfLeaderTags) {
   Sheets s(kEdges);
   testkit::ScriptedPrompts prompts;
   s.OpenOn("EDGES");
-  EXPECT_EQ(s.editor.Sheet().items, (std::vector<std::string>{" 245  Title statement", " 500  General note", " 999  "}));
+  EXPECT_EQ(s.editor.Sheet().items,
+            (std::vector<std::string>{" 245  Title statement", " 500  General note", " 999  "}));
   EXPECT_EQ(Sheets::Position(s.editor.Others(), " 999  "), -1);
 
   // A line edit rewrites the first line of the key, in place.
@@ -156,7 +157,8 @@ TEST(WorksheetEditor, AddingAllSkipsWhatIsThereAndOtherTypeCodes) {
     ASSERT_TRUE(s.editor.Save());
     const int mfn = s.editor.CurrentMfn();
     const std::vector<std::string> keys = Sheets::KeysOnDisk(mfn);
-    for (const char* key : {"001", "005", "020", "041", "245", "500", "650", "990"}) EXPECT_EQ(Count(keys, key), 1) << key;
+    for (const char* key : {"001", "005", "020", "041", "245", "500", "650", "990"})
+      EXPECT_EQ(Count(keys, key), 1) << key;
     EXPECT_EQ(Count(keys, c.added), 1);
     EXPECT_EQ(keys.size(), 9u);
   }

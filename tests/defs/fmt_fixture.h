@@ -12,9 +12,9 @@
 #include "db/field_dictionary.h"
 #include "db/message_table.h"
 #include "db/subfields.h"
-#include "engine/status.h"
 #include "defs/fdt_detail_rows.h"
 #include "defs/fmt21_editor.h"
+#include "engine/status.h"
 
 namespace fmt_fixture {
 
@@ -25,8 +25,8 @@ inline const char* kFmtHost = "c/cat/biblio/quorvel/fmt21";
 
 // The editor's texts.
 inline void SetMessages() {
-  for (int k : {1, 2, 51, 54, 59, 66, 67, 68, 73, 103, 120, 126, 131, 134, 140, 141, 142, 143, 144, 150, 151, 152,
-                153, 154, 155, 156, 157, 160, 161, 166, 528})
+  for (int k : {1,   2,   51,  54,  59,  66,  67,  68,  73,  103, 120, 126, 131, 134, 140, 141,
+                142, 143, 144, 150, 151, 152, 153, 154, 155, 156, 157, 160, 161, 166, 528})
     Messages().SetText(k, "E" + std::to_string(k));
 }
 

@@ -56,7 +56,8 @@ TEST(WorksheetLineDialog, RefusesACaretInTheLabelOrTheValidation) {
     const char* label;
     const char* validation;
     bool refused;
-  } cases[] = {{"Title^a", "", true}, {"Title", "if v245^a='' then 'No title' fi", true}, {"Title", "@TITLECHECK", false}};
+  } cases[] = {
+      {"Title^a", "", true}, {"Title", "if v245^a='' then 'No title' fi", true}, {"Title", "@TITLECHECK", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label + std::string(" / ") + c.validation);
     fmt_fixture::SetMessages();
