@@ -92,6 +92,34 @@ inline constexpr int kPftRestoreFailed = 282;
 inline constexpr int kPftNameEmpty = 283;
 inline constexpr int kPftWriteRefused = 284;
 inline constexpr int kPftNotFound = 285;
+
+// The worksheet editor.
+inline constexpr int kFmtLineTitle = 51;
+inline constexpr int kFmtTitle = 54;
+inline constexpr int kFmtTabsTitle = 59;
+inline constexpr int kFmtCaretRefused = 66;
+inline constexpr int kFmtUnreadable = 67;
+inline constexpr int kFmtWriteRefused = 68;
+inline constexpr int kFmtTabRangeTooHigh = 73;
+inline constexpr int kFmtNameRefused = 103;
+inline constexpr int kFmtDeleteAsk = 120;
+inline constexpr int kFmtNoLines = 126;
+inline constexpr int kFmtSaveButton = 140;
+inline constexpr int kFmtDeleteButton = 141;
+inline constexpr int kFmtNewButton = 142;
+inline constexpr int kFmtNewNameLabel = 143;
+inline constexpr int kFmtTabsButton = 144;
+inline constexpr int kFmtHelpLabel = 151;
+inline constexpr int kFmtMandatoryLabel = 152;
+inline constexpr int kFmtLabelLabel = 153;
+inline constexpr int kFmtDefaultLabel = 154;
+inline constexpr int kFmtLineValidationLabel = 155;
+inline constexpr int kFmtTabCaptionHeader = 156;
+inline constexpr int kFmtTabRangesHeader = 157;
+inline constexpr int kFmtStartProcLabel = 160;
+inline constexpr int kFmtEndProcLabel = 161;
+inline constexpr int kFmtValidationLabel = 166;
+inline constexpr int kFmtConditionLabel = 528;
 // The field definition editor.
 inline constexpr int kFdtLabelTag = 40;  // the labels of 001 ... 100: entries 40 to 49
 inline constexpr int kFdtLabelName = 41;

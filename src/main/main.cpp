@@ -5,6 +5,7 @@
 
 #include "app/quorvel_app.h"
 #include "defs/fdt21_install.h"
+#include "defs/fmt21_install.h"
 #include "defs/pft_manager.h"
 #include "editor/quorvel_doc.h"
 #include "marc/iso_import_dlg.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     InstallSearchWindow(app);
     InstallZ3950Worker();
     InstallMarcImport();
+    InstallWorksheetEditor();
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));
