@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/index/compact_codec.h"
 #include "engine/index/content_hash.h"
 #include "engine/index/posting_table.h"
 #include "engine/index/record_table.h"
@@ -17,9 +18,9 @@ constexpr int kBatch = 1024;
                                  "\"); rebuild it with a full reindex");
 }
 
-void WriteBlocks(PostingTable& table, std::string_view term, std::span<const Posting> ps) {
+void WriteBlocks(PostingTable& table, const TermKey& key, std::span<const Posting> ps) {
   if (ps.size() <= kBlockMax) {
-    table.PutBlock(term, ps.front().mfn, static_cast<int>(ps.size()), EncodeBlock(ps));
+    table.PutBlock(key, ps.front().mfn, static_cast<int>(ps.size()), table.Encode(ps));
     return;
   }
   // Split into blocks of about kBlockTarget, never between postings of one MFN.
@@ -29,21 +30,25 @@ void WriteBlocks(PostingTable& table, std::string_view term, std::span<const Pos
     while (end < ps.size() && ps[end].mfn == ps[end - 1].mfn) ++end;
     if (ps.size() - end < kBlockTarget / 2) end = ps.size();
     auto piece = ps.subspan(start, end - start);
-    table.PutBlock(term, piece.front().mfn, static_cast<int>(piece.size()), EncodeBlock(piece));
+    table.PutBlock(key, piece.front().mfn, static_cast<int>(piece.size()), table.Encode(piece));
     start = end;
   }
 }
 
+std::string KeyName(const TermKey& key) {
+  return key.term.empty() && key.id ? "term number " + std::to_string(key.id) : std::string(key.term);
+}
+
 // Makes `fresh` (all of MFN mfn) the term's postings of that MFN.
-void ApplyTerm(PostingTable& table, std::string_view term, int mfn, std::span<const Posting> fresh) {
-  auto block = table.BlockFor(term, mfn);
+void ApplyTerm(PostingTable& table, const TermKey& key, int mfn, std::span<const Posting> fresh) {
+  auto block = table.BlockFor(key, mfn);
   if (!block) {
-    if (!fresh.empty()) WriteBlocks(table, term, fresh);
+    if (!fresh.empty()) WriteBlocks(table, key, fresh);
     return;
   }
   std::vector<Posting> ps;
   ps.reserve(static_cast<size_t>(block->count) + fresh.size());
-  if (!DecodeBlock(block->data, ps)) Damaged(term);
+  if (!table.Decode(block->data, block->first, ps)) Damaged(KeyName(key));
   auto byMfn = [](const Posting& p, int m) { return p.mfn < m; };
   auto lo = std::lower_bound(ps.begin(), ps.end(), mfn, byMfn);
   auto hi = lo;
@@ -52,26 +57,23 @@ void ApplyTerm(PostingTable& table, std::string_view term, int mfn, std::span<co
   if (hi - lo == static_cast<std::ptrdiff_t>(fresh.size()) && std::equal(lo, hi, fresh.begin())) return;
   lo = ps.erase(lo, hi);
   ps.insert(lo, fresh.begin(), fresh.end());
-  if (ps.empty() || ps.front().mfn != block->first) table.DeleteBlock(term, block->first);
-  if (!ps.empty()) WriteBlocks(table, term, ps);
+  if (ps.empty() || ps.front().mfn != block->first) table.DeleteBlock(key, block->first);
+  if (!ps.empty()) WriteBlocks(table, key, ps);
 }
 
-}  // namespace
+[[noreturn]] void DamagedTerms(int mfn) {
+  throw IndexError(kCorrupt, "the inverted file is damaged (the terms of MFN " + std::to_string(mfn) +
+                                 "); rebuild it with a full reindex");
+}
 
-void ReplaceRecordPostings(Connection& sql, int mfn, const std::vector<TermPosting>* postings,
-                           std::uint64_t hash) {
-  PostingTable table(sql);
-  RecordTable records(sql);
+// Layout 1: the old and new term lists walked together in byte order.
+void ReplaceByTerm(PostingTable& table, RecordTable& records, int mfn, const std::vector<TermPosting>& ps,
+                   bool keep, std::uint64_t hash) {
   std::vector<std::string> oldTerms;
   if (auto entry = records.Get(mfn))
-    if (!DecodeTermList(entry->terms, oldTerms))
-      throw IndexError(kCorrupt, "the inverted file is damaged (the terms of MFN " +
-                                     std::to_string(mfn) + "); rebuild it with a full reindex");
-
+    if (!DecodeTermList(entry->terms, oldTerms)) DamagedTerms(mfn);
   std::vector<std::string> newTerms;
   std::vector<Posting> fresh;
-  const std::vector<TermPosting> none;
-  const std::vector<TermPosting>& ps = postings ? *postings : none;
   size_t i = 0, o = 0;
   while (i < ps.size() || o < oldTerms.size()) {
     // The next term of either list, in byte order.
@@ -85,12 +87,64 @@ void ReplaceRecordPostings(Connection& sql, int mfn, const std::vector<TermPosti
     if (!fresh.empty()) newTerms.emplace_back(term);
     std::string key(term);
     if (o < oldTerms.size() && oldTerms[o] == key) ++o;
-    ApplyTerm(table, key, mfn, fresh);
+    ApplyTerm(table, TermKey{key, 0}, mfn, fresh);
   }
-  if (postings)
+  if (keep)
     records.Put(mfn, hash, EncodeTermList(newTerms));
   else
     records.Delete(mfn);
+}
+
+// Layout 2: the old and new term numbers walked together in ascending order.
+void ReplaceById(PostingTable& table, RecordTable& records, int mfn, const std::vector<TermPosting>& ps,
+                 bool keep, std::uint64_t hash) {
+  std::vector<std::int64_t> oldIds;
+  if (auto entry = records.Get(mfn))
+    if (!DecodeTermIds(entry->terms, oldIds)) DamagedTerms(mfn);
+  struct Fresh {
+    std::int64_t id;
+    size_t from, to;  // its postings in ps
+  };
+  std::vector<Fresh> fresh;
+  for (size_t i = 0; i < ps.size();) {
+    size_t j = i;
+    while (j < ps.size() && ps[j].term == ps[i].term) ++j;
+    auto id = table.TermId(ps[i].term);
+    fresh.push_back({id ? *id : table.AddTerm(ps[i].term), i, j});
+    i = j;
+  }
+  std::sort(fresh.begin(), fresh.end(), [](const Fresh& a, const Fresh& b) { return a.id < b.id; });
+  std::vector<Posting> postings;
+  std::vector<std::int64_t> newIds;
+  size_t f = 0, o = 0;
+  while (f < fresh.size() || o < oldIds.size()) {
+    std::int64_t id = f < fresh.size() && (o == oldIds.size() || fresh[f].id <= oldIds[o]) ? fresh[f].id : oldIds[o];
+    postings.clear();
+    if (f < fresh.size() && fresh[f].id == id) {
+      for (size_t k = fresh[f].from; k < fresh[f].to; ++k) postings.push_back(ps[k].posting);
+      newIds.push_back(id);
+      ++f;
+    }
+    if (o < oldIds.size() && oldIds[o] == id) ++o;
+    ApplyTerm(table, TermKey{{}, id}, mfn, postings);
+  }
+  if (keep)
+    records.Put(mfn, hash, EncodeTermIds(newIds));
+  else
+    records.Delete(mfn);
+}
+
+}  // namespace
+
+void ReplaceRecordPostings(IndexDb& db, int mfn, const std::vector<TermPosting>* postings,
+                           std::uint64_t hash) {
+  PostingTable table(db);
+  RecordTable records(db.Sql());
+  const std::vector<TermPosting> none;
+  if (db.FileLayout() == Layout::kTermKeyed)
+    ReplaceByTerm(table, records, mfn, postings ? *postings : none, postings != nullptr, hash);
+  else
+    ReplaceById(table, records, mfn, postings ? *postings : none, postings != nullptr, hash);
 }
 
 int IndexOneRecord(IndexDb& db, RecordSource& source, const TermExtractor& extractor, int mfn,
@@ -101,6 +155,7 @@ int IndexOneRecord(IndexDb& db, RecordSource& source, const TermExtractor& extra
   }
   try {
     Transaction t(db.Sql(), Transaction::kWrite);
+    db.CheckLayout();
     Record rec;
     int rc = source.Read(mfn, rec);
     if (rc == 0) {
@@ -110,9 +165,9 @@ int IndexOneRecord(IndexDb& db, RecordSource& source, const TermExtractor& extra
         error = "the index definition failed on MFN " + std::to_string(mfn);
         return f;
       }
-      ReplaceRecordPostings(db.Sql(), mfn, &postings, RecordHash(rec, extractor.BuildHash()));
+      ReplaceRecordPostings(db, mfn, &postings, RecordHash(rec, extractor.BuildHash()));
     } else if (rc == kDeleted || rc == kNoSuchMfn) {
-      ReplaceRecordPostings(db.Sql(), mfn, nullptr, 0);
+      ReplaceRecordPostings(db, mfn, nullptr, 0);
     } else {
       error = "MFN " + std::to_string(mfn) + " cannot be read";
       return rc;
@@ -140,6 +195,7 @@ int UpdateRecordRange(IndexDb& db, RecordSource& source, const TermExtractor& ex
     for (int start = lo; start <= hi;) {
       int end = hi - start < kBatch ? hi : start + kBatch - 1;
       Transaction t(db.Sql(), Transaction::kWrite);
+      db.CheckLayout();
       auto stored = records.Hashes(start, end);
       size_t k = 0;
       for (int mfn = start; mfn <= end; ++mfn) {
@@ -154,9 +210,9 @@ int UpdateRecordRange(IndexDb& db, RecordSource& source, const TermExtractor& ex
             error = "the index definition failed on MFN " + std::to_string(mfn);
             return f;
           }
-          ReplaceRecordPostings(db.Sql(), mfn, &postings, hash);
+          ReplaceRecordPostings(db, mfn, &postings, hash);
         } else if (rc == kDeleted || rc == kNoSuchMfn) {
-          if (indexed) ReplaceRecordPostings(db.Sql(), mfn, nullptr, 0);
+          if (indexed) ReplaceRecordPostings(db, mfn, nullptr, 0);
         } else {
           error = "MFN " + std::to_string(mfn) + " cannot be read";
           return rc;
@@ -168,8 +224,9 @@ int UpdateRecordRange(IndexDb& db, RecordSource& source, const TermExtractor& ex
     }
     if (to >= next) {
       Transaction t(db.Sql(), Transaction::kWrite);
+      db.CheckLayout();
       for (auto [mfn, hash] : records.Hashes(std::max(from, next), to))
-        ReplaceRecordPostings(db.Sql(), mfn, nullptr, 0);
+        ReplaceRecordPostings(db, mfn, nullptr, 0);
       t.Commit();
     }
     return kOk;
