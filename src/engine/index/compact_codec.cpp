@@ -53,11 +53,10 @@ bool ForEachPosting(std::string_view data, int first, Fn&& fn) {
 
 }  // namespace
 
-std::string EncodeCompactBlock(std::span<const Posting> postings) {
+std::string EncodeCompactBlock(std::span<const Posting> postings, int base) {
   std::string out;
   out.reserve(postings.size() * 3);
-  if (postings.empty()) return out;
-  int prevMfn = postings.front().mfn;
+  int prevMfn = base;
   int prevId = -1;
   for (const Posting& p : postings) {
     const bool newId = p.id != prevId;
@@ -86,26 +85,33 @@ bool DecodeCompactBlockMfns(std::string_view data, int first, std::span<const in
   });
 }
 
-std::string EncodeTermIds(std::span<const std::int64_t> sortedIds) {
+std::string EncodeTermRefs(std::span<const std::int64_t> sortedIds, std::span<const std::string> sortedTerms) {
   std::string out;
+  AppendVarint(out, sortedIds.size());
   std::int64_t prev = 0;
   for (std::int64_t id : sortedIds) {
     AppendVarint(out, static_cast<std::uint64_t>(id - prev));
     prev = id;
   }
-  return out;
+  return out + EncodeTermList(sortedTerms);
 }
 
-bool DecodeTermIds(std::string_view data, std::vector<std::int64_t>& out) {
+bool DecodeTermRefs(std::string_view data, std::vector<std::int64_t>& ids, std::vector<std::string>& terms) {
   Reader r = MakeReader(data);
-  std::uint64_t id = 0;
-  while (r.p != r.end) {
+  std::uint64_t n, id = 0;
+  if (!r.Varint(n) || n > data.size()) return false;
+  for (std::uint64_t i = 0; i < n; ++i) {
     std::uint64_t delta;
     if (!r.Varint(delta) || delta > (1ull << 62) || id + delta > (1ull << 62)) return false;
     id += delta;
-    out.push_back(static_cast<std::int64_t>(id));
+    ids.push_back(static_cast<std::int64_t>(id));
   }
-  return true;
+  return DecodeTermList(std::string_view(reinterpret_cast<const char*>(r.p), static_cast<size_t>(r.end - r.p)), terms);
+}
+
+long CountCompactBlock(std::string_view data) {
+  long n = 0;
+  return ForEachPosting(data, 0, [&](const Posting&) { ++n; }) ? n : -1;
 }
 
 }  // namespace tyxo::ix

@@ -33,22 +33,50 @@ struct RecordRow {
   std::string terms;
 };
 
-// The records of run n with their term numbers, from the run's bucket.
+// The records of run n with the terms the merge put in their bucket.
 void PrepareRecords(const SortedRun& run, const std::vector<std::int64_t>& base, std::vector<RecordRow>& rows) {
   const std::string bytes = ReadAll(run.bucketFd);
   const size_t hashBytes = run.records * 12;
-  if (bytes.size() < hashBytes || (bytes.size() - hashBytes) % sizeof(TermOfRecord) != 0)
-    throw IndexError(kIoError, "a temporary file of the rebuild is damaged");
-  std::vector<std::pair<std::uint32_t, std::int64_t>> pairs((bytes.size() - hashBytes) / sizeof(TermOfRecord));
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    TermOfRecord t;
-    std::memcpy(&t, bytes.data() + hashBytes + i * sizeof t, sizeof t);
-    if (t.range + 1 >= base.size()) throw IndexError(kIoError, "a temporary file of the rebuild is damaged");
-    pairs[i] = {t.mfn, base[t.range] + t.index + 1};
+  auto damaged = [] { return IndexError(kIoError, "a temporary file of the rebuild is damaged"); };
+  if (bytes.size() < hashBytes) throw damaged();
+  struct Ref {
+    std::uint32_t mfn;
+    std::int64_t id;            // 0: a term kept in its row
+    std::string_view term;
+    bool operator<(const Ref& o) const { return mfn != o.mfn ? mfn < o.mfn : id != o.id ? id < o.id : term < o.term; }
+  };
+  std::vector<Ref> refs;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + hashBytes;
+  const auto* end = reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size();
+  auto varint = [&](std::uint64_t& v) {
+    v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (p == end) throw damaged();
+      const unsigned char b = *p++;
+      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+      if (!(b & 0x80)) return;
+    }
+    throw damaged();
+  };
+  while (p != end) {
+    std::uint64_t mfn, tag, range, index;
+    varint(mfn);
+    varint(tag);
+    if (tag == 0) {
+      varint(range);
+      varint(index);
+      if (range + 1 >= base.size()) throw damaged();
+      refs.push_back({static_cast<std::uint32_t>(mfn), base[range] + static_cast<std::int64_t>(index) + 1, {}});
+    } else {
+      if (static_cast<std::uint64_t>(end - p) < tag - 1) throw damaged();
+      refs.push_back({static_cast<std::uint32_t>(mfn), 0, std::string_view(reinterpret_cast<const char*>(p), tag - 1)});
+      p += tag - 1;
+    }
   }
-  std::sort(pairs.begin(), pairs.end());
+  std::sort(refs.begin(), refs.end());
   rows.reserve(run.records);
   std::vector<std::int64_t> ids;
+  std::vector<std::string> terms;
   size_t k = 0;
   for (size_t r = 0; r < run.records; ++r) {
     std::uint32_t mfn;
@@ -56,8 +84,14 @@ void PrepareRecords(const SortedRun& run, const std::vector<std::int64_t>& base,
     std::memcpy(&mfn, bytes.data() + r * 12, 4);
     std::memcpy(&hash, bytes.data() + r * 12 + 4, 8);
     ids.clear();
-    for (; k < pairs.size() && pairs[k].first == mfn; ++k) ids.push_back(pairs[k].second);
-    rows.push_back({static_cast<int>(mfn), hash, EncodeTermIds(ids)});
+    terms.clear();
+    for (; k < refs.size() && refs[k].mfn == mfn; ++k) {
+      if (refs[k].id)
+        ids.push_back(refs[k].id);
+      else
+        terms.emplace_back(refs[k].term);
+    }
+    rows.push_back({static_cast<int>(mfn), hash, EncodeTermRefs(ids, terms)});
   }
 }
 
@@ -117,7 +151,8 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
     std::vector<std::mutex> bucketLocks(nRuns);
     std::vector<std::int64_t> base(ranges + 1, 0);
     {
-      auto term = sql.Prepare("INSERT INTO terms(term, id) VALUES(?1, ?2)");
+      auto numbered = sql.Prepare("INSERT INTO terms(term, id, data) VALUES(?1, ?2, NULL)");
+      auto inlined = sql.Prepare("INSERT INTO terms(term, id, data) VALUES(?1, NULL, ?2)");
       auto block = sql.Prepare("INSERT INTO postings(id, first, count, data) VALUES(?1, ?2, ?3, ?4)");
       RunOrdered<MergedRange>(
           ranges, threads, static_cast<size_t>(threads) + 4,
@@ -126,21 +161,27 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
                        static_cast<std::uint32_t>(p), bucketLocks, out);
           },
           [&](size_t p, MergedRange& in) {
-            for (size_t i = 0; i < in.terms.size(); ++i) {
-              term->BindBlob(1, in.terms[i]).Bind(2, base[p] + static_cast<std::int64_t>(i) + 1);
-              term->Run();
-              term->Reset();
+            for (const MergedRange::Term& t : in.terms) {
+              auto& ins = t.index < 0 ? inlined : numbered;
+              ins->BindBlob(1, t.term);
+              if (t.index < 0)
+                ins->BindBlob(2, t.data);
+              else
+                ins->Bind(2, base[p] + t.index + 1);
+              ins->Run();
+              ins->Reset();
             }
             for (const MergedRange::Block& b : in.blocks) {
-              block->Bind(1, base[p] + b.term + 1).Bind(2, b.first).Bind(3, b.count).BindBlob(4, b.data);
+              block->Bind(1, base[p] + b.index + 1).Bind(2, b.first).Bind(3, b.count).BindBlob(4, b.data);
               block->Run();
               block->Reset();
             }
-            base[p + 1] = base[p] + static_cast<std::int64_t>(in.terms.size());
+            base[p + 1] = base[p] + in.numbered;
             Step(RebuildStep::kRangeInserted);
           });
     }
 
+    
     // 3. The records with their term numbers.
     {
       auto ins = sql.Prepare("INSERT INTO records(mfn, hash, terms) VALUES(?1, ?2, ?3)");
@@ -155,6 +196,7 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
             }
           });
     }
+    
     runs.clear();
     db.SetMeta("definition", std::to_string(extractor.DefinitionHash()));
     db.SetMeta("tables", std::to_string(extractor.TablesHash()));

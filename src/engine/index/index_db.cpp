@@ -17,7 +17,7 @@ constexpr int kBusyTimeoutMs = 5000;
 
 const char* const kSchema =
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;"
-    "CREATE TABLE terms(term BLOB PRIMARY KEY, id INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE terms(term BLOB PRIMARY KEY, id INTEGER, data BLOB) WITHOUT ROWID;"
     "CREATE TABLE postings(id INTEGER NOT NULL, first INTEGER NOT NULL, count INTEGER NOT NULL,"
     " data BLOB NOT NULL, PRIMARY KEY(id, first)) WITHOUT ROWID;"
     "CREATE TABLE records(mfn INTEGER PRIMARY KEY, hash INTEGER NOT NULL, terms BLOB NOT NULL);";

@@ -5,9 +5,14 @@
 //                                         definition and of the character tables of the last full
 //                                         rebuild (each record's stored hash covers both as well,
 //                                         so a change of either makes every record count as changed)
-//   terms(term, id)                       (layout 2) the dictionary: every term and its number;
-//                                         a term whose postings are all gone may keep its row
-//                                         (and number) but is no longer in the dictionary
+//   terms(term, id, data)                 (layout 2) the dictionary. A term whose postings all
+//                                         belong to few records keeps them here in `data` (one
+//                                         block, MFNs from 0; id NULL), and those records' term
+//                                         lists name it by its bytes; any other term has a number
+//                                         `id` and its blocks in `postings`, and records name it by
+//                                         that number. A numbered term never goes back into its row;
+//                                         when its postings are all gone the row (and number) may
+//                                         stay, but the term is no longer in the dictionary
 //   postings(id, first, count, data)      one row per term and block of postings (layout 1: keyed
 //                                         by the term itself); `first` is the block's lowest MFN,
 //                                         `data` the packed postings (compact_codec.h, layout 1

@@ -1,6 +1,9 @@
 #include "engine/index/index_updates.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 #include <span>
 
 #include "engine/index/compact_codec.h"
@@ -95,41 +98,86 @@ void ReplaceByTerm(PostingTable& table, RecordTable& records, int mfn, const std
     records.Delete(mfn);
 }
 
-// Layout 2: the old and new term numbers walked together in ascending order.
+// Layout 2, a term kept in its dictionary row (or none yet): makes `fresh` its postings of `mfn`.
+// Returns the number the term got when it now has postings of several records (it then moves to
+// the posting blocks for good), 0 when it stays in its row, -1 when it is gone.
+std::int64_t ApplyInline(PostingTable& table, const std::string& term, const std::optional<PostingTable::TermRow>& row,
+                         int mfn, std::span<const Posting> fresh) {
+  std::vector<Posting> ps;
+  if (row && !DecodeCompactBlock(row->data, 0, ps)) Damaged(term);
+  auto byMfn = [](const Posting& p, int m) { return p.mfn < m; };
+  auto lo = std::lower_bound(ps.begin(), ps.end(), mfn, byMfn);
+  auto hi = lo;
+  while (hi != ps.end() && hi->mfn == mfn) ++hi;
+  lo = ps.erase(lo, hi);
+  ps.insert(lo, fresh.begin(), fresh.end());
+  if (ps.empty()) {
+    if (row) table.DeleteRow(term);
+    return -1;
+  }
+  if (ps.front().mfn == ps.back().mfn && ps.size() <= kBlockMax) {
+    table.PutInline(term, EncodeCompactBlock(ps, 0));
+    return 0;
+  }
+  const std::int64_t id = table.NewTermId();
+  WriteBlocks(table, TermKey{{}, id}, ps);
+  table.PutNumbered(term, id);
+  return id;
+}
+
+// Layout 2: terms named by number go through their blocks, terms named by their bytes through
+// their dictionary rows.
 void ReplaceById(PostingTable& table, RecordTable& records, int mfn, const std::vector<TermPosting>& ps,
                  bool keep, std::uint64_t hash) {
   std::vector<std::int64_t> oldIds;
+  std::vector<std::string> oldTerms;
   if (auto entry = records.Get(mfn))
-    if (!DecodeTermIds(entry->terms, oldIds)) DamagedTerms(mfn);
-  struct Fresh {
-    std::int64_t id;
-    size_t from, to;  // its postings in ps
-  };
-  std::vector<Fresh> fresh;
+    if (!DecodeTermRefs(entry->terms, oldIds, oldTerms)) DamagedTerms(mfn);
+  using Span = std::pair<size_t, size_t>;  // postings ps[first .. second)
+  std::map<std::int64_t, Span> byId;
+  std::map<std::string, std::pair<Span, std::optional<PostingTable::TermRow>>> byTerm;
   for (size_t i = 0; i < ps.size();) {
     size_t j = i;
     while (j < ps.size() && ps[j].term == ps[i].term) ++j;
-    auto id = table.TermId(ps[i].term);
-    fresh.push_back({id ? *id : table.AddTerm(ps[i].term), i, j});
+    auto row = table.Row(ps[i].term);
+    if (row && !row->inlined)
+      byId[row->id] = {i, j};
+    else
+      byTerm[ps[i].term] = {{i, j}, std::move(row)};
     i = j;
   }
-  std::sort(fresh.begin(), fresh.end(), [](const Fresh& a, const Fresh& b) { return a.id < b.id; });
-  std::vector<Posting> postings;
+  auto postingsOf = [&](Span span) {
+    std::vector<Posting> out;
+    for (size_t k = span.first; k < span.second; ++k) out.push_back(ps[k].posting);
+    return out;
+  };
+  std::set<std::int64_t> ids(oldIds.begin(), oldIds.end());
   std::vector<std::int64_t> newIds;
-  size_t f = 0, o = 0;
-  while (f < fresh.size() || o < oldIds.size()) {
-    std::int64_t id = f < fresh.size() && (o == oldIds.size() || fresh[f].id <= oldIds[o]) ? fresh[f].id : oldIds[o];
-    postings.clear();
-    if (f < fresh.size() && fresh[f].id == id) {
-      for (size_t k = fresh[f].from; k < fresh[f].to; ++k) postings.push_back(ps[k].posting);
-      newIds.push_back(id);
-      ++f;
+  std::vector<std::string> newTerms;
+  for (const std::string& term : oldTerms)
+    if (!byTerm.count(term)) {
+      auto row = table.Row(term);
+      if (row && !row->inlined)
+        ids.insert(row->id);  // moved to the blocks meanwhile
+      else if (row)
+        ApplyInline(table, term, row, mfn, {});
     }
-    if (o < oldIds.size() && oldIds[o] == id) ++o;
-    ApplyTerm(table, TermKey{{}, id}, mfn, postings);
+  for (auto& [term, entry] : byTerm) {
+    const std::vector<Posting> fresh = postingsOf(entry.first);
+    const std::int64_t id = ApplyInline(table, term, entry.second, mfn, fresh);
+    if (id == 0) newTerms.push_back(term);
+    if (id > 0) newIds.push_back(id);
   }
+  for (const auto& [id, span] : byId) ids.insert(id);
+  for (std::int64_t id : ids) {
+    auto it = byId.find(id);
+    const std::vector<Posting> fresh = it == byId.end() ? std::vector<Posting>() : postingsOf(it->second);
+    ApplyTerm(table, TermKey{{}, id}, mfn, fresh);
+    if (!fresh.empty()) newIds.push_back(id);
+  }
+  std::sort(newIds.begin(), newIds.end());
   if (keep)
-    records.Put(mfn, hash, EncodeTermIds(newIds));
+    records.Put(mfn, hash, EncodeTermRefs(newIds, newTerms));
   else
     records.Delete(mfn);
 }

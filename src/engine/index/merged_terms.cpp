@@ -10,13 +10,6 @@
 
 namespace tyxo::ix {
 
-std::size_t MergedRange::Bytes() const {
-  std::size_t n = 0;
-  for (const auto& t : terms) n += t.size() + sizeof t;
-  for (const auto& b : blocks) n += b.data.size() + sizeof b;
-  return n;
-}
-
 void MergeRange(const std::vector<SortedRun>& runs, int runRecords, const std::string* lo,
                 const std::string* hi, std::uint32_t range, std::vector<std::mutex>& bucketLocks,
                 MergedRange& out) {
@@ -33,7 +26,7 @@ void MergeRange(const std::vector<SortedRun>& runs, int runRecords, const std::s
     if (more && inRange(c.Term())) heads.emplace(c.Term(), r);
   }
 
-  std::vector<std::vector<TermOfRecord>> toBuckets(runs.size());
+  std::vector<std::string> toBuckets(runs.size());
   std::vector<Posting> postings, block;
   while (!heads.empty()) {
     const std::string term(heads.top().first);
@@ -46,28 +39,41 @@ void MergeRange(const std::vector<SortedRun>& runs, int runRecords, const std::s
       if (!DecodeBlock(c.Postings(), postings)) throw IndexError(kIoError, "a temporary file of the rebuild is damaged");
       if (c.Next() && inRange(c.Term())) heads.emplace(c.Term(), r);
     }
-    const auto index = static_cast<std::uint32_t>(out.terms.size());
-    out.terms.push_back(term);
+    const int owner = postings.front().mfn;
+    std::string& bucket = toBuckets[static_cast<size_t>((owner - 1) / runRecords)];
+    if (postings.back().mfn == owner && postings.size() <= kBlockMax) {
+      out.terms.push_back({term, -1, EncodeCompactBlock(postings, 0)});
+      AppendVarint(bucket, static_cast<std::uint64_t>(owner));
+      AppendVarint(bucket, term.size() + 1);
+      bucket += term;
+      continue;
+    }
+    const std::int64_t index = out.numbered++;
+    out.terms.push_back({term, index, {}});
     int last = 0;
     for (const Posting& p : postings) {
       if (p.mfn == last) continue;
       last = p.mfn;
-      toBuckets[static_cast<size_t>((p.mfn - 1) / runRecords)].push_back({static_cast<std::uint32_t>(p.mfn), range, index});
+      std::string& to = toBuckets[static_cast<size_t>((p.mfn - 1) / runRecords)];
+      AppendVarint(to, static_cast<std::uint64_t>(p.mfn));
+      AppendVarint(to, 0);
+      AppendVarint(to, range);
+      AppendVarint(to, static_cast<std::uint64_t>(index));
     }
     size_t start = 0;
     while (start < postings.size()) {
       size_t end = std::min(postings.size(), start + kBlockTarget);
       while (end < postings.size() && postings[end].mfn == postings[end - 1].mfn) ++end;
       std::span<const Posting> piece(postings.data() + start, end - start);
-      out.blocks.push_back({index, piece.front().mfn, static_cast<int>(piece.size()), EncodeCompactBlock(piece)});
+      out.blocks.push_back({index, piece.front().mfn, static_cast<int>(piece.size()),
+                            EncodeCompactBlock(piece, piece.front().mfn)});
       start = end;
     }
   }
   for (size_t b = 0; b < toBuckets.size(); ++b) {
     if (toBuckets[b].empty()) continue;
     std::lock_guard lock(bucketLocks[b]);
-    AppendAll(runs[b].bucketFd, std::string_view(reinterpret_cast<const char*>(toBuckets[b].data()),
-                                                 toBuckets[b].size() * sizeof(TermOfRecord)));
+    AppendAll(runs[b].bucketFd, toBuckets[b]);
   }
 }
 

@@ -14,26 +14,29 @@
 namespace tyxo::ix {
 
 struct MergedRange {
-  std::vector<std::string> terms;  // the range's distinct terms, ascending
+  struct Term {
+    std::string term;
+    std::int64_t index;  // among the range's numbered terms; -1: kept in its row
+    std::string data;    // the postings of a term kept in its row
+  };
+  std::vector<Term> terms;  // the range's distinct terms, ascending
   struct Block {
-    std::uint32_t term;  // index into terms
+    std::int64_t index;  // of its numbered term
     int first;
     int count;
     std::string data;
   };
   std::vector<Block> blocks;  // in (term, first) order
-  std::size_t Bytes() const;
+  std::int64_t numbered = 0;
 };
 
-// A record's term, as the merge hands it to the record's bucket: 12 bytes each.
-struct TermOfRecord {
-  std::uint32_t mfn;
-  std::uint32_t range;
-  std::uint32_t index;
-};
+// What the merge appends to a record's bucket, for each of the record's terms: varints of the
+// MFN and of a tag; tag 0 is followed by varints of the range and the index of a numbered term,
+// tag n > 0 by the n - 1 bytes of a term kept in its row.
 
 // Merges the entries with terms in [lo, hi) (null: no bound) of all runs (run n holds MFNs from
-// n * runRecords + 1). Appends to each run's bucket the terms its records have in the range.
+// n * runRecords + 1). A term whose postings all belong to one record is kept in its row, any
+// other is numbered. Appends to each run's bucket the terms its records have in the range.
 void MergeRange(const std::vector<SortedRun>& runs, int runRecords, const std::string* lo,
                 const std::string* hi, std::uint32_t range, std::vector<std::mutex>& bucketLocks,
                 MergedRange& out);

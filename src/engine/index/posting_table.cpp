@@ -20,13 +20,13 @@ std::optional<std::string> PrefixEnd(std::string_view prefix) {
   return end;
 }
 
-// Layout 2 keeps the rows of terms whose postings are gone; the dictionary skips them.
-#define LIVE " EXISTS(SELECT 1 FROM postings p WHERE p.id = t.id)"
+// Layout 2 may keep the rows of numbered terms whose postings are gone; the dictionary skips them.
+#define LIVE " (t.data IS NOT NULL OR EXISTS(SELECT 1 FROM postings p WHERE p.id = t.id))"
 
 }  // namespace
 
 std::string PostingTable::Encode(std::span<const Posting> postings) const {
-  return layout_ == Layout::kTermKeyed ? EncodeBlock(postings) : EncodeCompactBlock(postings);
+  return layout_ == Layout::kTermKeyed ? EncodeBlock(postings) : EncodeCompactBlock(postings, postings.front().mfn);
 }
 
 bool PostingTable::Decode(std::string_view data, int first, std::vector<Posting>& out) const {
@@ -71,73 +71,137 @@ std::optional<std::string> PostingTable::LastTerm() {
   return std::string(s->Blob(0));
 }
 
+template <typename Fn>
+void PostingTable::ForEachNumberedBlock(std::int64_t id, Fn&& fn) {
+  auto s = sql_.Prepare("SELECT first, data FROM postings WHERE id = ?1 ORDER BY first");
+  s->Bind(1, id);
+  while (s->Step())
+    if (!fn(static_cast<int>(s->Int(0)), s->Blob(1))) return;
+}
+
+// Calls fn(first, data) for the term's blocks in order, until it returns false.
+template <typename Fn>
+void PostingTable::ForEachBlock(std::string_view term, Fn&& fn) {
+  if (layout_ == Layout::kTermKeyed) {
+    auto s = sql_.Prepare("SELECT first, data FROM postings WHERE term = ?1 ORDER BY first");
+    s->BindBlob(1, term);
+    while (s->Step())
+      if (!fn(static_cast<int>(s->Int(0)), s->Blob(1))) return;
+    return;
+  }
+  auto row = Row(term);
+  if (!row) return;
+  if (row->inlined) {
+    fn(0, std::string_view(row->data));
+    return;
+  }
+  ForEachNumberedBlock(row->id, fn);
+}
+
 std::int64_t PostingTable::PostingCount(std::string_view term) {
-  auto s = sql_.Prepare(Pick("SELECT total(count) FROM postings WHERE term = ?1",
-                             "SELECT total(p.count) FROM terms t JOIN postings p ON p.id = t.id WHERE t.term = ?1"));
+  if (layout_ == Layout::kNumbered) {
+    auto row = Row(term);
+    if (!row) return 0;
+    if (row->inlined) {
+      long n = CountCompactBlock(row->data);
+      if (n < 0) Damaged(term);
+      return n;
+    }
+    auto s = sql_.Prepare("SELECT total(count) FROM postings WHERE id = ?1");
+    s->Bind(1, row->id);
+    return s->Step() ? s->Int(0) : 0;
+  }
+  auto s = sql_.Prepare("SELECT total(count) FROM postings WHERE term = ?1");
   s->BindBlob(1, term);
   return s->Step() ? s->Int(0) : 0;
 }
 
-#define BLOCKS_OF_TERM(columns)                                                                    \
-  Pick("SELECT " columns " FROM postings WHERE term = ?1 ORDER BY first",                         \
-       "SELECT " columns " FROM terms t JOIN postings p ON p.id = t.id WHERE t.term = ?1 ORDER BY p.first")
-
 void PostingTable::ReadPostings(std::string_view term, std::vector<Posting>& out, std::size_t limit) {
-  auto s = sql_.Prepare(BLOCKS_OF_TERM("first, data"));
-  s->BindBlob(1, term);
-  while (out.size() < limit && s->Step())
-    if (!Decode(s->Blob(1), static_cast<int>(s->Int(0)), out)) Damaged(term);
+  ForEachBlock(term, [&](int first, std::string_view data) {
+    if (!Decode(data, first, out)) Damaged(term);
+    return out.size() < limit;
+  });
   if (out.size() > limit) out.resize(limit);
 }
 
 void PostingTable::CollectMfns(std::string_view term, std::span<const int> ids, std::vector<int>& out) {
-  auto s = sql_.Prepare(BLOCKS_OF_TERM("first, data"));
-  s->BindBlob(1, term);
   const size_t start = out.size();
-  while (s->Step()) {
+  ForEachBlock(term, [&](int first, std::string_view data) {
     size_t before = out.size();
-    if (!DecodeMfns(s->Blob(1), static_cast<int>(s->Int(0)), ids, out)) Damaged(term);
+    if (!DecodeMfns(data, first, ids, out)) Damaged(term);
     // Blocks of one term hold ascending, disjoint MFN ranges, so the result stays distinct and
     // ascending; a file that breaks this is damaged.
     if (before > start && out.size() > before && out[before] <= out[before - 1]) Damaged(term);
-  }
+    return true;
+  });
 }
 
 void PostingTable::CollectPrefixMfns(std::string_view prefix, std::span<const int> ids,
                                      std::vector<int>& out) {
   auto end = PrefixEnd(prefix);
-  auto s = end ? sql_.Prepare(Pick("SELECT term, first, data FROM postings WHERE term >= ?1 AND term < ?2",
-                                   "SELECT t.term, p.first, p.data FROM terms t JOIN postings p ON p.id = t.id"
-                                   " WHERE t.term >= ?1 AND t.term < ?2"))
-               : sql_.Prepare(Pick("SELECT term, first, data FROM postings WHERE term >= ?1",
-                                   "SELECT t.term, p.first, p.data FROM terms t JOIN postings p ON p.id = t.id"
-                                   " WHERE t.term >= ?1"));
+  if (layout_ == Layout::kNumbered) {
+    auto s = end ? sql_.Prepare("SELECT term, id, data FROM terms WHERE term >= ?1 AND term < ?2")
+                 : sql_.Prepare("SELECT term, id, data FROM terms WHERE term >= ?1");
+    s->BindBlob(1, prefix);
+    if (end) s->BindBlob(2, *end);
+    while (s->Step()) {
+      if (!s->IsNull(2)) {
+        if (!DecodeMfns(s->Blob(2), 0, ids, out)) Damaged(s->Blob(0));
+        continue;
+      }
+      const std::string term(s->Blob(0));
+      ForEachNumberedBlock(s->Int(1), [&](int first, std::string_view data) {
+        if (!DecodeMfns(data, first, ids, out)) Damaged(term);
+        return true;
+      });
+    }
+    return;
+  }
+  auto s = end ? sql_.Prepare("SELECT term, first, data FROM postings WHERE term >= ?1 AND term < ?2")
+               : sql_.Prepare("SELECT term, first, data FROM postings WHERE term >= ?1");
   s->BindBlob(1, prefix);
   if (end) s->BindBlob(2, *end);
   while (s->Step())
     if (!DecodeMfns(s->Blob(2), static_cast<int>(s->Int(1)), ids, out)) Damaged(s->Blob(0));
 }
 
-std::optional<std::int64_t> PostingTable::TermId(std::string_view term) {
-  auto s = sql_.Prepare("SELECT id FROM terms WHERE term = ?1");
+std::optional<PostingTable::TermRow> PostingTable::Row(std::string_view term) {
+  auto s = sql_.Prepare("SELECT id, data FROM terms WHERE term = ?1");
   s->BindBlob(1, term);
   if (!s->Step()) return std::nullopt;
-  return s->Int(0);
+  TermRow row;
+  row.inlined = !s->IsNull(1);
+  row.id = s->Int(0);
+  if (row.inlined) row.data = s->Blob(1);
+  return row;
 }
 
-std::int64_t PostingTable::AddTerm(std::string_view term) {
+void PostingTable::PutInline(std::string_view term, std::string_view data) {
+  auto s = sql_.Prepare("INSERT OR REPLACE INTO terms(term, id, data) VALUES(?1, NULL, ?2)");
+  s->BindBlob(1, term).BindBlob(2, data);
+  s->Run();
+}
+
+void PostingTable::PutNumbered(std::string_view term, std::int64_t id) {
+  auto s = sql_.Prepare("INSERT OR REPLACE INTO terms(term, id, data) VALUES(?1, ?2, NULL)");
+  s->BindBlob(1, term).Bind(2, id);
+  s->Run();
+}
+
+void PostingTable::DeleteRow(std::string_view term) {
+  auto s = sql_.Prepare("DELETE FROM terms WHERE term = ?1");
+  s->BindBlob(1, term);
+  s->Run();
+}
+
+std::int64_t PostingTable::NewTermId() {
   std::int64_t id = 1;
   {
     auto s = sql_.Prepare("SELECT value FROM meta WHERE key = 'next term'");
     if (s->Step()) id = s->Int(0);
   }
-  {
-    auto s = sql_.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('next term', ?1)");
-    s->Bind(1, id + 1);
-    s->Run();
-  }
-  auto s = sql_.Prepare("INSERT INTO terms(term, id) VALUES(?1, ?2)");
-  s->BindBlob(1, term).Bind(2, id);
+  auto s = sql_.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('next term', ?1)");
+  s->Bind(1, id + 1);
   s->Run();
   return id;
 }

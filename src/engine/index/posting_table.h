@@ -41,9 +41,18 @@ class PostingTable {
   // (unsorted across terms).
   void CollectPrefixMfns(std::string_view prefix, std::span<const int> ids, std::vector<int>& out);
 
-  // Layout 2: the number of a term, and a new number for a term that has none.
-  std::optional<std::int64_t> TermId(std::string_view term);
-  std::int64_t AddTerm(std::string_view term);
+  // Layout 2: a term's dictionary row, with its postings inline or its number.
+  struct TermRow {
+    bool inlined = false;
+    std::int64_t id = 0;
+    std::string data;  // inlined: the postings, one block with MFNs from 0
+  };
+  std::optional<TermRow> Row(std::string_view term);
+  void PutInline(std::string_view term, std::string_view data);
+  void PutNumbered(std::string_view term, std::int64_t id);
+  void DeleteRow(std::string_view term);
+  // A number no term has had yet.
+  std::int64_t NewTermId();
 
   struct Block {
     int first = 0;
@@ -61,6 +70,10 @@ class PostingTable {
   bool Decode(std::string_view data, int first, std::vector<Posting>& out) const;
 
  private:
+  template <typename Fn>
+  void ForEachBlock(std::string_view term, Fn&& fn);
+  template <typename Fn>
+  void ForEachNumberedBlock(std::int64_t id, Fn&& fn);
   bool DecodeMfns(std::string_view data, int first, std::span<const int> ids, std::vector<int>& out) const;
   std::optional<std::string> OneTerm(const char* sql, std::string_view key);
   const char* Pick(const char* termKeyed, const char* numbered) const {

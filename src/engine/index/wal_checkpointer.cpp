@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -13,9 +14,8 @@ namespace {
 
 // A commit that leaves the WAL at least this many pages long asks for a background checkpoint.
 constexpr int kCheckpointPages = 1000;
-// The WAL starts afresh only when a writer finds it fully checkpointed, which back-to-back
-// writes never let happen; a WAL this long is checkpointed by the committing connection itself.
-constexpr int kForegroundPages = 4 * kCheckpointPages;
+// Passes of one checkpoint request, at most, while writers keep committing.
+constexpr int kCatchUpPasses = 200;
 
 class Checkpointer {
  public:
@@ -24,8 +24,11 @@ class Checkpointer {
     return instance;
   }
 
+  // Never waits: while the lock is taken a checkpoint is under way, and it catches up with this
+  // commit too.
   void Request(const std::string& path) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return;
     for (const std::string& p : queue_)
       if (p == path) return;
     queue_.push_back(path);
@@ -77,8 +80,17 @@ class Checkpointer {
       sqlite3* db = nullptr;
       // Reading the header first puts the new connection in WAL mode.
       if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-          sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+          sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        // Until a pass finds nothing left to copy; the writers' next transaction then restarts
+        // the WAL.
+        for (int pass = 0; pass < kCatchUpPasses; ++pass) {
+          int log = 0, copied = 0;
+          if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK ||
+              log <= 0 || copied >= log)
+            break;
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      }
       sqlite3_close_v2(db);
       busy_ = false;
       if (queue_.empty()) idle_.notify_all();
@@ -94,11 +106,8 @@ class Checkpointer {
   bool stop_ = false;
 };
 
-int OnCommit(void* arg, sqlite3* db, const char*, int pages) {
-  if (pages >= kForegroundPages)
-    CheckpointNow(db);
-  else if (pages >= kCheckpointPages)
-    Checkpointer::Instance().Request(*static_cast<const std::string*>(arg));
+int OnCommit(void* arg, sqlite3*, const char*, int pages) {
+  if (pages >= kCheckpointPages) Checkpointer::Instance().Request(*static_cast<const std::string*>(arg));
   return SQLITE_OK;
 }
 
