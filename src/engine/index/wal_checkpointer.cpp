@@ -24,11 +24,9 @@ class Checkpointer {
     return instance;
   }
 
-  // Never waits: while the lock is taken a checkpoint is under way, and it catches up with this
-  // commit too.
+  // Takes only the queue's lock, which no checkpoint holds: a commit never waits for one.
   void Request(const std::string& path) {
-    std::unique_lock lock(mutex_, std::try_to_lock);
-    if (!lock.owns_lock()) return;
+    std::lock_guard lock(mutex_);
     for (const std::string& p : queue_)
       if (p == path) return;
     queue_.push_back(path);
@@ -55,8 +53,16 @@ class Checkpointer {
 
  private:
   Checkpointer() {
-    pthread_atfork([] { Instance().mutex_.lock(); }, [] { Instance().mutex_.unlock(); },
-                   [] { Instance().AfterForkInChild(); });
+    pthread_atfork(
+        [] {
+          Instance().work_.lock();
+          Instance().mutex_.lock();
+        },
+        [] {
+          Instance().mutex_.unlock();
+          Instance().work_.unlock();
+        },
+        [] { Instance().AfterForkInChild(); });
   }
 
   // The thread did not come along: forget it (never join it) and its queue.
@@ -66,6 +72,7 @@ class Checkpointer {
     busy_ = false;
     queue_.clear();
     mutex_.unlock();
+    work_.unlock();
   }
 
   void Run() {
@@ -76,7 +83,9 @@ class Checkpointer {
       std::string path = queue_.front();
       queue_.pop_front();
       busy_ = true;
-      // The lock stays held: a fork waits until the checkpoint's connection is closed again.
+      lock.unlock();
+      // While the work lock is held, a fork waits until the checkpoint's connection is closed.
+      std::unique_lock work(work_);
       sqlite3* db = nullptr;
       // Reading the header first puts the new connection in WAL mode.
       if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
@@ -92,12 +101,15 @@ class Checkpointer {
         }
       }
       sqlite3_close_v2(db);
+      work.unlock();
+      lock.lock();
       busy_ = false;
       if (queue_.empty()) idle_.notify_all();
     }
   }
 
-  std::mutex mutex_;
+  std::mutex mutex_;  // the queue and the flags
+  std::mutex work_;   // held while a checkpoint's connection is open
   std::condition_variable wake_, idle_;
   std::deque<std::string> queue_;
   std::thread thread_;
