@@ -8,8 +8,9 @@
 // into records in memory, and into an engine database in the temporary folder (bulk option, as
 // the tools load), and each set is written back as ISO 2709 and as MARCXML; the engine's writes
 // read every record from the master file. Records per second are printed for each step, and the
-// reading step is compared with `yaz-marcdump -n` parsing the same file in the same run. Every
-// step is run three times and the best run counts.
+// reading step is compared with `yaz-marcdump -n` parsing the same file in the same run, and the
+// MARCXML written from the engine with `yaz-marcdump -f CP1252 -t UTF-8 -o marcxml` converting it.
+// Every step is run three times and the best run counts.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,9 +52,10 @@ void Report(const char* step, std::size_t records, double seconds) {
               seconds > 0 ? static_cast<double>(records) / seconds : 0.0);
 }
 
-// Runs a step kRuns times and reports its best run; the step returns the records it handled.
+// Runs a step kRuns times and reports its best run, which it returns; the step returns the
+// records it handled.
 template <class Step>
-void Timed(const char* name, Step step) {
+double Timed(const char* name, Step step) {
   double best = -1;
   std::size_t records = 0;
   for (int run = 0; run < kRuns; ++run) {
@@ -63,6 +65,7 @@ void Timed(const char* name, Step step) {
     if (best < 0 || s < best) best = s;
   }
   Report(name, records, best);
+  return best;
 }
 
 // A bibliographic record of typical size: control fields, then 10 to 40 data fields.
@@ -158,6 +161,17 @@ double TimeProgram(std::vector<std::string> args) {
   waitpid(pid, &status, 0);
   const double seconds = Seconds(start);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The best of kRuns runs of a program; -1 when it cannot be run.
+double BestOfProgram(const std::vector<std::string>& args) {
+  double best = -1;
+  for (int run = 0; run < kRuns; ++run) {
+    const double s = TimeProgram(args);
+    if (s < 0) return -1;
+    if (best < 0 || s < best) best = s;
+  }
+  return best;
 }
 
 // What the import leaves in a catalogue record: the database code page, the leader's positions
@@ -264,11 +278,7 @@ int main(int argc, char** argv) {
     return texts.size();
   });
 
-  double yaz = -1;
-  for (int run = 0; run < kRuns; ++run) {
-    const double s = TimeProgram({"yaz-marcdump", "-n", input.string()});
-    if (s >= 0 && (yaz < 0 || s < yaz)) yaz = s;
-  }
+  const double yaz = BestOfProgram({"yaz-marcdump", "-n", input.string()});
   if (yaz >= 0)
     Report("yaz-marcdump -n (same file)", texts.size(), yaz);
   else
@@ -307,8 +317,18 @@ int main(int argc, char** argv) {
       if (db.Read(mfn, false) == 0) write(source);
   };
   Timed("write ISO 2709 from the engine", [&] { return WriteAll(fromEngine, false, folder / "engine.mrc"); });
-  Timed("write MARCXML from the engine", [&] { return WriteAll(fromEngine, true, folder / "engine.xml"); });
+  const double ours = Timed("write MARCXML from the engine", [&] { return WriteAll(fromEngine, true, folder / "engine.xml"); });
   db.Close();
+  // The peer turns the same records into MARCXML, converting Windows-1252 to UTF-8 as we do.
+  const double peer = BestOfProgram({"yaz-marcdump", "-f", "CP1252", "-t", "UTF-8", "-o", "marcxml", input.string()});
+  const double plain = BestOfProgram({"yaz-marcdump", "-o", "marcxml", input.string()});
+  if (peer > 0) {
+    Report("yaz-marcdump -f CP1252 -t UTF-8 -o marcxml", texts.size(), peer);
+    if (plain > 0) Report("yaz-marcdump -o marcxml (no conversion)", texts.size(), plain);
+    std::printf("MARCXML from the engine: %.2f x the converting peer (goal: at most 0.8)\n", ours / peer);
+  } else {
+    std::printf("yaz-marcdump -o marcxml could not be run\n");
+  }
 
   std::printf("output: %.1f MB ISO 2709, %.1f MB MARCXML; engine database %.1f MB\n",
               fs::file_size(folder / "engine.mrc") / 1e6, fs::file_size(folder / "engine.xml") / 1e6,
