@@ -11,9 +11,6 @@
 // reading step is compared with `yaz-marcdump -n` parsing the same file in the same run, and the
 // MARCXML written from the engine with `yaz-marcdump -f CP1252 -t UTF-8 -o marcxml` converting it.
 // Every step is run three times and the best run counts.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,8 +31,7 @@
 #include "marc/marcxml.h"
 #include "marc/tagged_record_source.h"
 #include "platform/codepage.h"
-
-extern char** environ;
+#include "run_program.h"
 
 namespace {
 
@@ -145,22 +141,8 @@ std::vector<std::string> ReadIso2709(const fs::path& path) {
 
 // Wall time of one run of a program; -1 when it cannot be started or fails.
 double TimeProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = Seconds(start);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  const benchdata::ProcessCost cost = benchdata::RunProgram(std::move(args), true);
+  return cost.ok ? cost.wall : -1;
 }
 
 // The best of kRuns runs of a program; -1 when it cannot be run.

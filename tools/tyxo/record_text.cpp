@@ -15,10 +15,27 @@ bool BlankLine(std::string_view line) {
 
 }  // namespace
 
+// True when the text is ASCII without NUL, which both conversions keep as it is.
+bool PlainAscii(std::string_view text) {
+  static const bool kept = [] {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+    return platform::AnsiToOem(ascii) == ascii;
+  }();
+  if (!kept) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) - 1u >= 0x7Fu) return false;
+  return true;
+}
+
 bool ToDatabase(std::string_view text, bool raw, std::string& out) {
   if (raw) {
     out.assign(text);
     return out.find('\0') == std::string::npos;
+  }
+  if (PlainAscii(text)) {
+    out.assign(text);
+    return true;
   }
   bool lossless = true;
   const std::string ansi = platform::Utf8ToWin1252(text, &lossless);
