@@ -213,8 +213,8 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
     }
     Step(RebuildStep::kRecordsInserted);
     t.Commit();
-    // The build's long WAL goes back into the file now, as part of the rebuild; the next write
-    // then starts the WAL afresh and cuts it short (unless a reader still needs it).
+    // The build's long WAL goes back into the file now, as part of the rebuild, and is cut to
+    // nothing (or, while a reader still needs it, by the next write).
     if (db.UsesWal()) {
       CheckpointNow(sql.Handle());
       Transaction restart(sql, Transaction::kWrite);

@@ -132,6 +132,9 @@ void UseBackgroundCheckpoints(sqlite3* db, const std::string* hostPath) {
 
 void CheckpointNow(sqlite3* db) {
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  // Waits for readers only as long as the connection's busy timeout allows; a WAL still in use
+  // is cut short by the next write instead.
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void WaitForCheckpoints() { Checkpointer::Instance().WaitIdle(); }

@@ -19,7 +19,9 @@ namespace tyxo::ix {
 // connection.
 void UseBackgroundCheckpoints(sqlite3* db, const std::string* hostPath);
 
-// Checkpoints the file now on the caller's thread (after a bulk build).
+// Checkpoints the file now on the caller's thread (after a bulk build) and, when no reader
+// still needs the WAL, cuts it to nothing: the build's pages then reach the disk as part of the
+// build, instead of being written back under the one-record updates that follow it.
 void CheckpointNow(sqlite3* db);
 
 // Waits until no background checkpoint is pending (for benchmarks and tests).
