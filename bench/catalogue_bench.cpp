@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(Clock::now() - start).count());
   }
   std::printf("%u CPUs\n", std::thread::hardware_concurrency());
+  // Each step starts with nothing of the steps before it left to write back: the kernel's
+  // writeback of a gigabyte of generated text would otherwise throttle the writes measured.
+  sync();
 
   if (only.empty() || only == "load") {
     fs::remove(base + ".mst");
@@ -169,6 +172,7 @@ int main(int argc, char** argv) {
       for (const char* w : kStop) stw << w << "\r\n";
     }
     for (const char* companion : {".ix", ".ix-wal", ".ix-shm"}) fs::remove(base + companion);
+    sync();
     const ProcessCost ours = RunProgram({tyxo, "reindex", base});
     fs::remove(fts);
     const ProcessCost theirs =
@@ -180,6 +184,7 @@ int main(int argc, char** argv) {
                 MegaBytes({base + ".ix", base + ".ix-wal"}), MegaBytes({fts, fts + "-wal"}));
     if (fs::exists(base + ".ix-rebuild")) std::printf("warning: the rebuild left its temporary folder behind\n");
   }
+  sync();
   if (only.empty() || only == "update") Updates(base, count);
   if (ownFolder && !keep) fs::remove_all(folder);
   return 0;

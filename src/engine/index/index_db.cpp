@@ -44,8 +44,11 @@ void IndexDb::Configure() {
   }
   sql_.Exec(wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
   SetCacheKiB(kDefaultCacheKiB);
-  // A bulk build leaves a long WAL; once checkpointed, the file shrinks back to this size.
-  sql_.Exec("PRAGMA journal_size_limit=67108864");
+  // A WAL is never cut short by a writer: on the commit after the WAL starts afresh, cutting a
+  // long one whose pages were still being written back took tens of milliseconds. It is reused
+  // from its start, cut by a full reindex, and removed when the last connection closes. The
+  // limit keeps the rollback journal's size.
+  sql_.Exec(wal_ ? "PRAGMA journal_size_limit=-1" : "PRAGMA journal_size_limit=67108864");
   if (wal_) UseBackgroundCheckpoints(sql_.Handle(), &hostPath_);
 }
 
