@@ -2,7 +2,9 @@
 // The first step of a full rebuild: the records of one run of MFNs read, their terms extracted
 // and sorted, and written to a temporary file as one sorted run, with the records' hashes in a
 // second file (the run's bucket). A run's entries are (term, the term's postings of those records in MFN order);
-// every kMarkStep-th entry is remembered with its offset, so that a merge can start anywhere.
+// every kMarkStep-th entry is remembered with its offset, so that a merge can start anywhere
+// (the marks are the part of a rebuild's memory that grows with the catalogue: one in 256
+// entries keeps them near 5 MiB a million records).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@
 namespace tyxo::ix {
 
 struct SortedRun {
-  static constexpr std::size_t kMarkStep = 32;
+  static constexpr std::size_t kMarkStep = 256;
   int fd = -1;        // the entries
   // The records' bucket: first (MFN, hash) of each record read, ascending, then what the merge
   // adds (merged_terms.h); 12 bytes each.
