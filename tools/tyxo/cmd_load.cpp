@@ -131,6 +131,8 @@ class BatchWriter {
     return failure_.empty();
   }
   const std::string& Failure() const { return failure_; }
+  // The line of the first record still waiting to be written, 0 when none waits.
+  int PendingLine() const { return lines_.empty() ? 0 : lines_.front(); }
   int FailedLine() const { return failedLine_; }
 
  private:
@@ -180,18 +182,14 @@ int Run(const std::vector<std::string>& args) {
   {
     RecordFile in(tagged, raw);
     std::string error;
-    int next = 0;  // the line of the record being read
     if (!in.Open(file)) {
       failure = "cannot read " + file + " again";
     } else if (!in.ForEach(
-                   [&](TextRecord& r) {
-                     next = r.line;
-                     return writer.Add(r);
-                   },
+                   [&](TextRecord& r) { return writer.Add(r); },
                    error) ||
                !writer.Flush()) {
       failure = writer.Failure().empty() ? file + " changed while it was loaded: " + error : writer.Failure();
-      stoppedAt = writer.Failure().empty() ? next : writer.FailedLine();
+      stoppedAt = writer.Failure().empty() ? writer.PendingLine() : writer.FailedLine();
     }
   }
   // The end of the batch: what was written reaches the disk, or the failure is told.
