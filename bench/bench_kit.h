@@ -1,17 +1,13 @@
 #pragma once
 // Timing helpers shared by the whole-run benchmarks: the best of three runs of a step, and the
 // wall time of another program run on the same input.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "run_program.h"
 
 namespace bench_kit {
 
@@ -45,22 +41,8 @@ double Timed(const char* name, Step step) {
 // Wall time of one run of a program, its output thrown away; -1 when it cannot be started or
 // fails.
 inline double TimeProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = Seconds(start);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  const benchdata::ProcessCost cost = benchdata::RunProgram(std::move(args), true);
+  return cost.ok ? cost.wall : -1;
 }
 
 // The best of kRuns runs of a program; -1 when no run succeeded.

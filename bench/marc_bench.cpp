@@ -8,8 +8,9 @@
 // into records in memory, and into an engine database in the temporary folder (bulk option, as
 // the tools load), and each set is written back as ISO 2709 and as MARCXML; the engine's writes
 // read every record from the master file. Records per second are printed for each step, and the
-// reading step is compared with `yaz-marcdump -n` parsing the same file in the same run. Every
-// step is run three times and the best run counts.
+// reading step is compared with `yaz-marcdump -n` parsing the same file in the same run, and the
+// MARCXML written from the engine with `yaz-marcdump -f CP1252 -t UTF-8 -o marcxml` converting it.
+// Every step is run three times and the best run counts.
 #include <unistd.h>
 
 #include <chrono>
@@ -257,8 +258,18 @@ int main(int argc, char** argv) {
       if (db.Read(mfn, false) == 0) write(source);
   };
   Timed("write ISO 2709 from the engine", [&] { return WriteAll(fromEngine, false, folder / "engine.mrc"); });
-  Timed("write MARCXML from the engine", [&] { return WriteAll(fromEngine, true, folder / "engine.xml"); });
+  const double ours = Timed("write MARCXML from the engine", [&] { return WriteAll(fromEngine, true, folder / "engine.xml"); });
   db.Close();
+  // The peer turns the same records into MARCXML, converting Windows-1252 to UTF-8 as we do.
+  const double peer = BestProgramTime({"yaz-marcdump", "-f", "CP1252", "-t", "UTF-8", "-o", "marcxml", input.string()});
+  const double plain = BestProgramTime({"yaz-marcdump", "-o", "marcxml", input.string()});
+  if (peer > 0) {
+    Report("yaz-marcdump -f CP1252 -t UTF-8 -o marcxml", texts.size(), peer);
+    if (plain > 0) Report("yaz-marcdump -o marcxml (no conversion)", texts.size(), plain);
+    std::printf("MARCXML from the engine: %.2f x the converting peer (goal: at most 0.8)\n", ours / peer);
+  } else {
+    std::printf("yaz-marcdump -o marcxml could not be run\n");
+  }
 
   std::printf("output: %.1f MB ISO 2709, %.1f MB MARCXML; engine database %.1f MB\n",
               fs::file_size(folder / "engine.mrc") / 1e6, fs::file_size(folder / "engine.xml") / 1e6,

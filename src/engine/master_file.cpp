@@ -490,7 +490,8 @@ int MasterFile::WriteHeader(const layout::MstHeader& header) {
   return PwriteAll(mst_, bytes.data(), bytes.size(), 0) ? kOk : kIoError;
 }
 
-int MasterFile::Append(const std::string& bytes, LockSet& locks, std::uint64_t& offset) {
+int MasterFile::Append(const std::string& bytes, LockSet& locks, std::uint64_t& offset, std::size_t* partial) {
+  if (partial) *partial = 0;
   if (append_ < 0) {
     errno = EBADF;
     return kIoError;
@@ -508,6 +509,10 @@ int MasterFile::Append(const std::string& bytes, LockSet& locks, std::uint64_t& 
   const off_t end = n > 0 ? lseek(append_, 0, SEEK_CUR) : -1;
   if (n != static_cast<ssize_t>(bytes.size()) || end < 0) {
     // A partial version stays as an unreferenced tail, which readers skip.
+    if (n > 0 && end >= n && partial) {
+      *partial = static_cast<std::size_t>(n);
+      offset = static_cast<std::uint64_t>(end - n);
+    }
     if (n >= 0) errno = ENOSPC;
     result = kIoError;
   } else {
@@ -554,6 +559,11 @@ int MasterFile::CoverEntries(std::uint32_t nextMfn, bool durable, std::string& m
 int MasterFile::WriteEntry(int mfn, const layout::XrfEntry& entry) {
   const auto bytes = layout::EncodeEntry(entry);
   const std::uint64_t at = kHeaderSize + std::uint64_t(mfn - 1) * layout::kEntrySize;
+  return PwriteAll(xrf_, bytes.data(), bytes.size(), at) ? kOk : kIoError;
+}
+
+int MasterFile::WriteEntries(int first, const std::string& bytes) {
+  const std::uint64_t at = kHeaderSize + std::uint64_t(first - 1) * layout::kEntrySize;
   return PwriteAll(xrf_, bytes.data(), bytes.size(), at) ? kOk : kIoError;
 }
 

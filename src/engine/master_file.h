@@ -77,8 +77,12 @@ class MasterFile {
   // Appends a version at the end of B.mst: 0, kBusy or kIoError. On a local file system the
   // append is one write of a descriptor opened for appending, which the kernel keeps whole
   // against other appenders; on a network file system the append lock of `locks` is taken too.
-  int Append(const std::string& bytes, LockSet& locks, std::uint64_t& offset);
+  // When the write stopped part-way, `partial` (when given) tells how many bytes reached the file
+  // from `offset` on.
+  int Append(const std::string& bytes, LockSet& locks, std::uint64_t& offset, std::size_t* partial = nullptr);
   int WriteEntry(int mfn, const layout::XrfEntry& entry);
+  // The encoded entries of MFNs first, first + 1, ... in one write.
+  int WriteEntries(int first, const std::string& bytes);
   int SyncMst();
   int SyncXrf();
 

@@ -57,6 +57,19 @@ int LockSet::TryLock(int mfn) {
   return kOk;
 }
 
+int LockSet::LockRun(int first, int count) {
+  std::lock_guard lock(mutex_);
+  const int fd = OpenLocked();
+  if (fd < 0) return kIoError;
+  if (!SetLock(fd, F_WRLCK, kLockBase + first, count)) return errno == EAGAIN || errno == EACCES ? kLocked : kIoError;
+  return kOk;
+}
+
+void LockSet::UnlockRun(int first, int count) {
+  std::lock_guard lock(mutex_);
+  if (fd_ >= 0) SetLock(fd_, F_UNLCK, kLockBase + first, count);
+}
+
 bool LockSet::Holds(int mfn) const {
   std::lock_guard lock(mutex_);
   return held_.count(mfn) != 0;

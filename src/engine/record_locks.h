@@ -44,6 +44,10 @@ class LockSet {
   void Unlock(int mfn);
   void UnlockAll();
   std::vector<int> Held() const;
+  // The record locks of MFNs first .. first + count - 1 in one step, for the length of one batch
+  // write (not counted among the held locks): 0, kLocked (another holder) or kIoError.
+  int LockRun(int first, int count);
+  void UnlockRun(int first, int count);
 
   // A database lock byte, exclusive or shared, waited for up to `waitMillis`: 0, kBusy or
   // kIoError.

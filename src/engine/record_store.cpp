@@ -28,6 +28,21 @@ bool Bind(Space& space, Space::Binding& b) {
   return false;
 }
 
+// The checks WriteRecord makes before an MFN is handed out.
+int CheckStorable(Space& space, const Record& r) {
+  for (const auto& f : r.fields) {
+    if (!ValidTag(f.tag) || !ValidContent(f.data)) {
+      space.message = "the record holds a field with tag " + std::to_string(f.tag) + " that cannot be stored";
+      return kBadArgument;
+    }
+  }
+  if (layout::VersionLength(r) > layout::kMaxVersionLength) {
+    space.message = "the record is too large to store";
+    return kBadArgument;
+  }
+  return kOk;
+}
+
 // Under the database's exclusive lock: the next MFN, raised by one and, when lock is set, with
 // the record lock of that MFN taken by this space.
 int HandOut(Space& space, const Space::Binding& b, bool lock, int& mfn) {
@@ -123,18 +138,27 @@ int NewRecord(Space& space, int slot, bool lock) {
 
 namespace {
 
-// A shared hold of the write gate for the length of one write (a repair takes it exclusively).
-class WriteGate {
+// A hold of one database lock byte for the length of a scope: the write gate, shared, for one
+// write (a repair takes it exclusively); the exclusive lock for a batch.
+class ByteHold {
  public:
-  explicit WriteGate(LockSet& locks) : locks_(locks) { rc_ = locks_.LockDatabaseByte(kWriteGateByte, true); }
-  ~WriteGate() {
-    if (rc_ == kOk) locks_.UnlockDatabaseByte(kWriteGateByte);
+  ByteHold(LockSet& locks, off_t byte, bool shared) : locks_(locks), byte_(byte) {
+    rc_ = locks_.LockDatabaseByte(byte, shared);
+  }
+  ~ByteHold() {
+    if (rc_ == kOk) locks_.UnlockDatabaseByte(byte_);
   }
   int Status() const { return rc_; }
 
  private:
   LockSet& locks_;
+  off_t byte_;
   int rc_;
+};
+
+class WriteGate : public ByteHold {
+ public:
+  explicit WriteGate(LockSet& locks) : ByteHold(locks, kWriteGateByte, true) {}
 };
 
 // The MFN of the write, with its record lock, and the next MFN raised past it. Outside the write
@@ -222,21 +246,12 @@ int WriteRecord(Space& space, int slot, bool unlockAll) {
   Space::Binding b;
   if (!Bind(space, b)) return kCannotOpen;
   Record& r = space.Slot(slot);
-  for (const auto& f : r.fields) {
-    if (!ValidTag(f.tag) || !ValidContent(f.data)) {
-      space.message = "the record holds a field with tag " + std::to_string(f.tag) + " that cannot be stored";
-      return kBadArgument;
-    }
-  }
   if (r.mfn < 0 || static_cast<std::uint32_t>(r.mfn) > layout::kMaxMfn) {
     space.message = "MFN " + std::to_string(r.mfn) + " is outside 1.." + std::to_string(layout::kMaxMfn);
     return kBadArgument;
   }
   // Refused before an MFN is handed out for it.
-  if (layout::VersionLength(r) > layout::kMaxVersionLength) {
-    space.message = "the record is too large to store";
-    return kBadArgument;
-  }
+  if (int rc = CheckStorable(space, r); rc != kOk) return rc;
   bool lockForWrite = false;  // a lock taken only for this write
   int rc = PrepareWrite(space, b, r, lockForWrite);
   if (rc == kOk) rc = StoreVersion(space, b, r);
@@ -245,6 +260,134 @@ int WriteRecord(Space& space, int slot, bool unlockAll) {
   if (unlockAll) b.locks->UnlockAll();
   Step(WriteStep::kDone);
   return kOk;
+}
+
+namespace {
+
+// The entries of records[0 .. count - 1], whose versions lie one after another from `offset`.
+std::string BatchEntries(const std::vector<Record>& records, std::size_t count, std::uint64_t offset) {
+  std::string entries;
+  entries.reserve(count * layout::kEntrySize);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto length = static_cast<std::uint32_t>(layout::VersionLength(records[i]));
+    const auto e = layout::EncodeEntry(layout::XrfEntry{offset, length, 0});
+    entries.append(reinterpret_cast<const char*>(e.data()), e.size());
+    offset += length;
+  }
+  return entries;
+}
+
+// Inside the exclusive lock, with MFNs first .. first + n - 1 handed out: the versions in one
+// append, the entries in one write. When the append stops part-way, the records whose versions
+// reached the file whole are kept and the rest of the hand-out is taken back (no one else hands
+// out MFNs while the lock is held); the rest of the versions stays an unreferenced tail.
+int StoreBatch(Space& space, const Space::Binding& b, std::vector<Record>& records, layout::MstHeader h) {
+  const int first = static_cast<int>(h.nextMfn);
+  const bool durable = AppOption() == 0;
+  std::string versions;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    versions += layout::EncodeVersion(records[i], static_cast<std::uint32_t>(first + static_cast<int>(i)), 0);
+  std::uint64_t offset = 0;
+  std::size_t partial = 0;
+  int rc = b.master->Append(versions, *b.locks, offset, &partial);
+  std::size_t kept = records.size();
+  if (rc != kOk) {
+    const int err = errno;
+    kept = 0;
+    for (std::uint64_t end = 0; kept < records.size(); ++kept) {
+      end += layout::VersionLength(records[kept]);
+      if (end > partial) break;
+    }
+    errno = err;
+  }
+  if (kept > 0) {
+    Step(WriteStep::kVersionAppended);
+    int stored = durable ? b.master->SyncMst() : kOk;
+    if (stored == kOk) {
+      if (!durable) b.master->MarkDirty();
+      Step(WriteStep::kMasterFlushed);
+      const std::string entries = BatchEntries(records, kept, offset);
+      stored = b.master->WriteEntries(first, entries);
+      if (stored == kOk) Step(WriteStep::kEntryWritten);
+      if (stored == kOk && durable) stored = b.master->SyncXrf();
+      // A part of the entries may have been written: none of them stays.
+      if (stored != kOk) b.master->WriteEntries(first, std::string(entries.size(), '\0'));
+    }
+    if (stored != kOk) {
+      kept = 0;
+      rc = stored;
+    }
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) records[i].mfn = i < kept ? first + static_cast<int>(i) : 0;
+  if (rc == kOk) return kOk;
+  space.message = "cannot write to " + b.master->Paths().mst + ": " + std::strerror(errno);
+  layout::MstHeader back = h;
+  back.nextMfn += static_cast<std::uint32_t>(kept);
+  if (b.master->WriteHeader(back) != kOk || (durable && b.master->SyncMst() != kOk))
+    space.message += "; MFN " + std::to_string(back.nextMfn) + " to " +
+                     std::to_string(first + static_cast<int>(records.size()) - 1) + " stay handed out and unwritten";
+  if (kept > 0) space.message += "; the first " + std::to_string(kept) + " records were written";
+  return rc;
+}
+
+}  // namespace
+
+int AppendRecords(Space& space, std::vector<Record>& records) {
+  Space::Binding b;
+  if (!Bind(space, b)) return kCannotOpen;
+  if (records.empty()) {
+    space.message = "no records to append";
+    return kBadArgument;
+  }
+  for (const Record& r : records)
+    if (int rc = CheckStorable(space, r); rc != kOk) return rc;
+  const ByteHold hold(*b.locks, kLockBase, false);
+  if (hold.Status() != kOk) {
+    space.message = hold.Status() == kBusy ? "the database stayed busy (MFN hand-out)"
+                                           : "cannot lock " + b.master->Paths().xrf;
+    return hold.Status();
+  }
+  layout::MstHeader h;
+  int rc = b.master->ReadMstHeader(h, space.message);
+  if (rc != kOk) return rc;
+  const auto n = static_cast<std::uint32_t>(records.size());
+  if (h.nextMfn > layout::kMaxMfn || layout::kMaxMfn - h.nextMfn < n - 1) {
+    space.message = "the database cannot hold " + std::to_string(n) + " more records";
+    return kBadArgument;
+  }
+  const int first = static_cast<int>(h.nextMfn);
+  rc = b.locks->LockRun(first, static_cast<int>(n));
+  if (rc != kOk) {
+    space.message = rc == kLocked ? "a record from MFN " + std::to_string(first) + " on is locked by another space"
+                                  : "cannot lock records of " + b.master->Paths().xrf;
+    return rc;
+  }
+  struct RunHold {
+    LockSet& locks;
+    int first, n;
+    ~RunHold() { locks.UnlockRun(first, n); }
+  } run{*b.locks, first, static_cast<int>(n)};
+  // The entries are in the file before the MFNs are handed out.
+  rc = b.master->CoverEntries(h.nextMfn + n, AppOption() == 0, space.message);
+  if (rc != kOk) return rc;
+  layout::MstHeader raised = h;
+  raised.nextMfn += n;
+  if (b.master->WriteHeader(raised) != kOk) {
+    space.message = "cannot write the header of " + b.master->Paths().mst;
+    return kIoError;
+  }
+  Step(WriteStep::kMfnHandedOut);
+  // A repair waits for the gate while holding the exclusive lock, which this batch holds.
+  const WriteGate gate(*b.locks);
+  if (gate.Status() != kOk) {
+    space.message = "cannot lock " + b.master->Paths().xrf;
+    b.master->WriteHeader(h);
+    return gate.Status();
+  }
+  rc = StoreBatch(space, b, records, h);
+  if (rc != kOk) return rc;
+  Step(WriteStep::kDone);
+  return first;
 }
 
 int ReadControl(Space& space, TyxoControl& control) {

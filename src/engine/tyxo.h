@@ -163,6 +163,15 @@ int TyxoResetRecord(int space, int slot);
 int TyxoWriteRecord(int space, int slot = 0);
 int TyxoWriteRecordUnlock(int space, int slot = 0);
 int TyxoUndeleteRecord(int space, int slot = 0);
+// Adds records (their MFNs are ignored) as new records under consecutive MFNs, as one batch for
+// bulk loads: the MFNs are handed out together under the database's exclusive lock, the versions
+// appended in one write and the entries written in one more. Returns the first MFN (each record's
+// `mfn` is set), or a negative status: kBadArgument (a record that cannot be stored, checked
+// before anything is written), kLocked, kBusy or kIoError. When the append stops part-way (a full
+// disk), the records whose versions reached the file whole are written under consecutive MFNs
+// from the first (their `mfn` set) and the others keep `mfn` 0 and have no MFN handed out.
+// Flushed like TyxoWriteRecord.
+int TyxoAppendRecords(int space, std::vector<tyxo::Record>& records);
 // Copies MFN, status and fields of a slot into a slot of any space of the application.
 int TyxoCopyRecord(int fromSpace, int fromSlot, int toSpace, int toSlot);
 int TyxoGetRecordMfn(int space, int slot);  // the MFN the slot holds (0: none yet)

@@ -54,6 +54,10 @@ int TyxoNewRecord(int space, int slot) {
   return WithSlot(space, slot, [&](Space& s, Record&) { return NewRecord(s, slot, false); });
 }
 
+int TyxoAppendRecords(int space, std::vector<tyxo::Record>& records) {
+  return WithSpace(space, [&](Space& s) { return AppendRecords(s, records); });
+}
+
 int TyxoNewRecordLocked(int space, int slot) {
   return WithSlot(space, slot, [&](Space& s, Record&) { return NewRecord(s, slot, true); });
 }

@@ -204,6 +204,42 @@ std::string Iso2709Writer::Convert(std::string_view content, bool map, int tag, 
   return c;
 }
 
+namespace {
+
+// The UTF-8 form of each Windows-1252 byte.
+struct Utf8Table {
+  std::array<std::array<char, 4>, 256> bytes{};  // [0] is the length
+  Utf8Table() {
+    for (int b = 0; b < 256; ++b) {
+      const std::string u = platform::Win1252ToUtf8(std::string(1, static_cast<char>(b)));
+      bytes[static_cast<std::size_t>(b)][0] = static_cast<char>(u.size());
+      for (std::size_t i = 0; i < u.size() && i < 3; ++i) bytes[static_cast<std::size_t>(b)][i + 1] = u[i];
+    }
+  }
+};
+
+}  // namespace
+
+void Iso2709Writer::AppendUtf8Content(std::string_view content, int tag, const MarcSeparators& separators,
+                                      std::string& data) {
+  static const Utf8Table table;
+  const bool controlField = tag < kFirstDataTag;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    char c = content[i];
+    if (c == '^')
+      c = separators.subfield;
+    else if (c == '#' && (controlField || i < 2))
+      c = ' ';
+    const auto& u = table.bytes[static_cast<unsigned char>(c)];
+    if (u[0] == 1)
+      data += u[1];
+    else
+      data.append(u.data() + 1, static_cast<std::size_t>(u[0]));
+  }
+  const auto& end = table.bytes[static_cast<unsigned char>(separators.field)];
+  data.append(end.data() + 1, static_cast<std::size_t>(end[0]));
+}
+
 std::string Iso2709Writer::ConvertFieldContent(std::string_view content, bool map, int tag) const {
   return Convert(content, map, tag, choices_.separators.subfield, choices_.separators.field);
 }
@@ -214,21 +250,28 @@ bool Iso2709Writer::Assemble(const MarcSeparators& separators, bool utf8, std::s
   data.clear();
   directory.reserve(occurrences_.size() * 12);
   const char* form = utf8 ? " in UTF-8" : "";
+  // Without a character map, UTF-8 content is converted straight into the data.
+  const bool direct = utf8 && !choices_.useCharacterMap;
   for (const Occurrence& occ : occurrences_) {
-    std::string c = Convert(occ.content, choices_.useCharacterMap, occ.tag, separators.subfield,
-                            separators.field);
-    if (utf8) c = platform::Win1252ToUtf8(c);
-    if (c.size() > kMaxFieldLength) {
+    const std::size_t start = data.size();
+    if (direct) {
+      AppendUtf8Content(occ.content, occ.tag, separators, data);
+    } else {
+      std::string c = Convert(occ.content, choices_.useCharacterMap, occ.tag, separators.subfield,
+                              separators.field);
+      data += utf8 ? platform::Win1252ToUtf8(c) : c;
+    }
+    const std::size_t size = data.size() - start;
+    if (size > kMaxFieldLength) {
       result = {MarcWriteStatus::FieldTooLong,
                 "Field " + Padded(static_cast<std::size_t>(occ.tag), 3) + " is too long for ISO 2709: " +
-                    std::to_string(c.size()) + " bytes" + form + ", at most " +
+                    std::to_string(size) + " bytes" + form + ", at most " +
                     std::to_string(kMaxFieldLength) + "."};
       return false;
     }
     AppendNumber(directory, static_cast<std::size_t>(occ.tag), 3);
-    AppendNumber(directory, c.size(), 4);
-    AppendNumber(directory, data.size(), 5);
-    data += c;
+    AppendNumber(directory, size, 4);
+    AppendNumber(directory, start, 5);
   }
   const std::size_t length = directory.size() + data.size() + 26;
   if (length > kMaxRecordLength) {
@@ -288,29 +331,37 @@ MarcWriteResult Iso2709Writer::BuildDirectoryAndData(MarcRecordSource& source) {
 }
 
 MarcWriteResult Iso2709Writer::WriteRecord(MarcRecordSource& source, std::string& out) {
+  if (choices_.marcXml) return WriteMarcXmlRecord(source, out);
   MarcWriteResult result = BuildDirectoryAndData(source);
   if (!result.Ok()) return result;
   const MarcSeparators& sep = choices_.separators;
-  if (!choices_.marcXml) {
-    out.reserve(out.size() + leader_.size() + directory_.size() + data_.size() + 2);
-    out += leader_;
-    out += directory_;
-    out += sep.field;
-    out += data_;
-    out += sep.record;
+  out.reserve(out.size() + leader_.size() + directory_.size() + data_.size() + 2);
+  out += leader_;
+  out += directory_;
+  out += sep.field;
+  out += data_;
+  out += sep.record;
+  return result;
+}
+
+MarcWriteResult Iso2709Writer::WriteMarcXmlRecord(MarcRecordSource& source, std::string& out) {
+  if (!ReadOccurrences(source))
+    return {MarcWriteStatus::DumpFailed, "The record could not be read for export: its dump failed."};
+  // The record is built once, as YAZ reads it: the standard separators and UTF-8 text.
+  MarcWriteResult result;
+  if (!Assemble(kStandardSeparators, true, xmlDirectory_, xmlData_, result)) {
+    // What the ISO 2709 form refuses (it is never longer) is refused with its own reason.
+    MarcWriteResult windows;
+    std::string directory, data;
+    if (!Assemble(choices_.separators, false, directory, data, windows)) return windows;
     return result;
   }
-
-  // YAZ reads the standard separators and gets the text as UTF-8.
-  std::string directory, data;
-  if (!Assemble(kStandardSeparators, true, directory, data, result)) return result;
-  std::string iso = LeaderFor(directory.size(), data.size());
-  iso += directory;
-  iso += kStandardSeparators.field;
-  iso += data;
-  iso += kStandardSeparators.record;
-  std::optional<std::string> xml = xml_->Convert(iso);
-  if (!xml) return {MarcWriteStatus::NotDecodable, "The record could not be converted to MARCXML."};
-  out += *xml;
+  ReadLeaderPositions(source);
+  iso_ = LeaderFor(xmlDirectory_.size(), xmlData_.size());
+  iso_ += xmlDirectory_;
+  iso_ += kStandardSeparators.field;
+  iso_ += xmlData_;
+  iso_ += kStandardSeparators.record;
+  if (!xml_->AppendTo(iso_, out)) return {MarcWriteStatus::NotDecodable, "The record could not be converted to MARCXML."};
   return result;
 }

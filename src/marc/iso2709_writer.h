@@ -94,6 +94,10 @@ class Iso2709Writer {
   bool Assemble(const MarcSeparators& separators, bool utf8, std::string& directory,
                 std::string& data, MarcWriteResult& result) const;
   std::string LeaderFor(std::size_t directoryLength, std::size_t dataLength) const;
+  MarcWriteResult WriteMarcXmlRecord(MarcRecordSource& source, std::string& out);
+  // Content as Convert gives it without a character map, in UTF-8, appended to data.
+  static void AppendUtf8Content(std::string_view content, int tag, const MarcSeparators& separators,
+                                std::string& data);
   void ReadLeaderPositions(MarcRecordSource& source);
 
   MarcExportChoices choices_;
@@ -102,5 +106,6 @@ class Iso2709Writer {
   std::string directory_;
   std::string data_;
   std::string leader_;
-  std::unique_ptr<MarcXmlConverter> xml_;
+  std::unique_ptr<MarcXmlConverter> xml_;  // one YAZ handle for the whole export
+  std::string xmlDirectory_, xmlData_, iso_;  // kept between records for their capacity
 };

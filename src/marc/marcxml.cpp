@@ -2,10 +2,10 @@
 
 #include <array>
 #include <climits>
+#include <cstring>
 
 namespace {
 
-constexpr std::string_view kSlimNamespace = "http://www.loc.gov/MARC21/slim";
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 constexpr std::string_view kStartTag =
     "<marc:collection xmlns:marc=\"http://www.loc.gov/MARC21/slim\""
@@ -19,8 +19,9 @@ constexpr std::array<std::string_view, 5> kElementNames = {"record", "leader", "
 
 // The element name that starts at `at`, when it is one of ours and ends the name there.
 std::string_view ElementAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return {};
   for (std::string_view name : kElementNames) {
-    if (text.compare(at, name.size(), name) != 0) continue;
+    if (text[at] != name[0] || text.compare(at, name.size(), name) != 0) continue;
     const std::size_t end = at + name.size();
     if (end < text.size() && (text[end] == '>' || text[end] == ' ' || text[end] == '/' ||
                               text[end] == '\n' || text[end] == '\t' || text[end] == '\r'))
@@ -37,28 +38,35 @@ std::string_view StartTag() { return kStartTag; }
 std::string_view EndTag() { return kEndTag; }
 }  // namespace MarcXmlCollection
 
-std::string PrefixMarcXmlRecord(std::string_view in) {
-  // YAZ escapes "<" in text and attribute values, so every "<" opens markup.
-  const std::string recordNamespace = " xmlns=\"" + std::string(kSlimNamespace) + "\"";
-  std::string out;
-  out.reserve(in.size() + in.size() / 8 + 16);
+void AppendPrefixedMarcXmlRecord(std::string_view in, std::string& out) {
+  // YAZ escapes "<" in text and attribute values, so every "<" opens markup. One pass: the text
+  // between markup is copied in runs, each element name looked at once.
+  const std::string_view recordNamespace = " xmlns=\"http://www.loc.gov/MARC21/slim\"";
+  out.reserve(out.size() + in.size() + in.size() / 8 + 16);
   std::size_t i = 0;
   while (i < in.size()) {
-    const std::size_t lt = in.find('<', i);
-    if (lt == std::string_view::npos) break;
+    const void* found = std::memchr(in.data() + i, '<', in.size() - i);
+    if (!found) break;
+    const std::size_t lt = static_cast<std::size_t>(static_cast<const char*>(found) - in.data());
     std::size_t nameAt = lt + 1;
-    if (nameAt < in.size() && in[nameAt] == '/') ++nameAt;
+    const bool end = nameAt < in.size() && in[nameAt] == '/';
+    if (end) ++nameAt;
     const std::string_view name = ElementAt(in, nameAt);
-    out.append(in.substr(i, nameAt - i));
+    out.append(in.data() + i, nameAt - i);
     i = nameAt;
     if (name.empty()) continue;
     out += "marc:";
     out += name;
     i += name.size();
-    if (name == "record" && in[lt + 1] != '/' && in.compare(i, recordNamespace.size(), recordNamespace) == 0)
+    if (!end && name == "record" && in.compare(i, recordNamespace.size(), recordNamespace) == 0)
       i += recordNamespace.size();
   }
   out.append(in.substr(i));
+}
+
+std::string PrefixMarcXmlRecord(std::string_view in) {
+  std::string out;
+  AppendPrefixedMarcXmlRecord(in, out);
   return out;
 }
 
@@ -68,21 +76,18 @@ MarcXmlConverter::~MarcXmlConverter() { Close(); }
 
 void MarcXmlConverter::Open() {
   marc_ = yaz_marc_create();
-  // The data arrives as UTF-8 already: the converter only checks it and keeps it UTF-8.
-  iconv_ = yaz_iconv_open("UTF-8", "UTF-8");
-  yaz_marc_iconv(marc_, iconv_);
+  // The data arrives as valid UTF-8 already and is written as it is: a converter from UTF-8 to
+  // UTF-8 would give the same bytes at several times the cost.
   yaz_marc_xml(marc_, YAZ_MARC_MARCXML);
 }
 
 void MarcXmlConverter::Close() {
   if (marc_) yaz_marc_destroy(marc_);
-  if (iconv_) yaz_iconv_close(iconv_);
   marc_ = nullptr;
-  iconv_ = nullptr;
 }
 
-std::optional<std::string> MarcXmlConverter::Convert(std::string_view isoRecord) {
-  if (isoRecord.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+bool MarcXmlConverter::AppendTo(std::string_view isoRecord, std::string& out) {
+  if (isoRecord.size() > static_cast<std::size_t>(INT_MAX)) return false;
   const char* result = nullptr;
   std::size_t resultSize = 0;
   const int rc = yaz_marc_decode_buf(marc_, isoRecord.data(), static_cast<int>(isoRecord.size()),
@@ -91,7 +96,14 @@ std::optional<std::string> MarcXmlConverter::Convert(std::string_view isoRecord)
     // Start the next record on a fresh handle, whatever state the failed decode left behind.
     Close();
     Open();
-    return std::nullopt;
+    return false;
   }
-  return PrefixMarcXmlRecord(std::string_view(result, resultSize));
+  AppendPrefixedMarcXmlRecord(std::string_view(result, resultSize), out);
+  return true;
+}
+
+std::optional<std::string> MarcXmlConverter::Convert(std::string_view isoRecord) {
+  std::string out;
+  if (!AppendTo(isoRecord, out)) return std::nullopt;
+  return out;
 }

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include <yaz/marcdisp.h>
-#include <yaz/yaz-iconv.h>
 
 namespace MarcXmlCollection {
 
@@ -25,8 +24,10 @@ std::string_view EndTag();
 // end tags, and the namespace attribute of the record element goes, so that it starts as
 // "<marc:record>". Text and attribute values are left as they are.
 std::string PrefixMarcXmlRecord(std::string_view yazRecord);
+// The same, appended to `out`.
+void AppendPrefixedMarcXmlRecord(std::string_view yazRecord, std::string& out);
 
-// One YAZ MARC handle set to MARCXML output over UTF-8 data, kept for many records.
+// One YAZ MARC handle set to MARCXML output over UTF-8 data, kept for a whole export.
 class MarcXmlConverter {
  public:
   MarcXmlConverter();
@@ -37,11 +38,12 @@ class MarcXmlConverter {
   // One ISO 2709 record with the standard separators (0x1F, 0x1E, 0x1D) and UTF-8 content in,
   // its prefixed "marc:record" element out; nullopt when YAZ cannot decode the record.
   std::optional<std::string> Convert(std::string_view isoRecord);
+  // The same, appended to `out`; false (and nothing appended) when YAZ cannot decode it.
+  bool AppendTo(std::string_view isoRecord, std::string& out);
 
  private:
   void Open();
   void Close();
 
   yaz_marc_t marc_ = nullptr;
-  yaz_iconv_t iconv_ = nullptr;
 };

@@ -104,7 +104,7 @@ TEST_F(IndexReliability, ADamagedInvertedFileIsFoundByTheCheckAndRebuiltByAReind
   for (const std::string& how : kinds) {
     SCOPED_TRACE(how);
     TyxoSetInvertedFile(db, "");
-    if (how == "postings of a term gone") Sql("DELETE FROM postings WHERE term = CAST('EVEN' AS BLOB)");
+    if (how == "postings of a term gone") Sql("DELETE FROM postings WHERE id = (SELECT id FROM terms WHERE term = CAST('EVEN' AS BLOB))");
     if (how == "a term list changed") Sql("UPDATE records SET terms = (SELECT terms FROM records WHERE mfn = 2) WHERE mfn = 1");
     if (how == "a hash changed") Sql("UPDATE records SET hash = hash + 1 WHERE mfn = 7");
     if (how == "garbage") {

@@ -118,3 +118,33 @@ TEST(MarcXml, ConverterRefusesWhatYazCannotDecodeAndGoesOn) {
   ASSERT_TRUE(xml.has_value());
   EXPECT_NE(xml->find("<marc:controlfield tag=\"001\">x1</marc:controlfield>"), std::string::npos);
 }
+
+TEST(MarcXml, EveryByteIsWrittenAsTheCharacterMapPathWritesIt) {
+  // Content built straight into UTF-8 must give what converting the finished Windows text gives
+  // (the path a character map takes, here with a pair that never matches).
+  std::string all;
+  for (int b = 1; b < 256; ++b)
+    if (b != 0x1D && b != 0x1E && b != 0x1F) all += static_cast<char>(b);
+  const auto record = Rec({{1, "#" + all.substr(0, 40)}, {245, "#^" + all}, {500, "1#^a" + all}, {10005, "n"}});
+  std::string direct, mapped;
+  ASSERT_TRUE(WriteXml(record, direct).Ok());
+  MarcExportChoices c = XmlChoices();
+  c.useCharacterMap = true;
+  c.characterMap = {{"\x01\x01\x01 never", "x"}};
+  ASSERT_TRUE(WriteXml(record, mapped, c).Ok());
+  EXPECT_EQ(direct, mapped);
+  EXPECT_NE(direct.find("\xE2\x82\xAC"), std::string::npos) << "0x80 is the euro sign";
+}
+
+TEST(MarcXml, AFieldTooLongIsRefusedWithTheReasonOfItsOwnForm) {
+  // 9,000 bytes in Windows text fit; in UTF-8 they do not.
+  std::string out;
+  auto r = WriteXml(Rec({{245, "10^a" + std::string(9000, '\xE9')}}), out);
+  EXPECT_EQ(r.status, MarcWriteStatus::FieldTooLong);
+  EXPECT_NE(r.message.find("in UTF-8"), std::string::npos) << r.message;
+  // 10,000 bytes do not fit either way: the reason is the ISO 2709 form's.
+  r = WriteXml(Rec({{245, "10^a" + std::string(10000, '\xE9')}}), out);
+  EXPECT_EQ(r.status, MarcWriteStatus::FieldTooLong);
+  EXPECT_EQ(r.message.find("in UTF-8"), std::string::npos) << r.message;
+  EXPECT_TRUE(out.empty());
+}

@@ -208,6 +208,38 @@ TEST_F(CliTest, ABadLineIsNamedAndNothingIsLoaded) {
   EXPECT_NE(noDb.err.find("does not exist"), std::string::npos);
 }
 
+TEST_F(CliTest, ALoadLargerThanItsBuffersKeepsEveryRecordAndIsStillAllOrNothing) {
+  // Records over several batches and reading buffers, lines cut at every position of a buffer.
+  std::string text;
+  const int n = 5000;
+  for (int i = 1; i <= n; ++i) {
+    text += "1 rec" + std::to_string(i) + "\n245 " + std::string(static_cast<std::size_t>(100 + i % 900), 'a') + "\n";
+    if (i % 7 == 0) text += "+ more\n";
+    if (i % 11 == 0) text += "%deleted\n";
+    text += i % 5 ? "\n" : "\r\n  \n\n";
+  }
+  ASSERT_GT(text.size(), 2u << 20);
+  const auto bad = Run({"load", db, File("big.txt", text + "\nnot a field\n")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("nothing was loaded"), std::string::npos) << bad.err;
+  EXPECT_EQ(Records(db).size(), 0u);
+  const auto r = Run({"load", db, File("big.txt", text.substr(0, text.size() - 1))});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("loaded 5000 records, MFN 1 to 5000"), std::string::npos) << r.out;
+  const auto recs = Records(db);
+  ASSERT_EQ(recs.size(), static_cast<std::size_t>(n));
+  for (int i : {1, 7, 11, 77, 2048, 4999, 5000}) {
+    SCOPED_TRACE(i);
+    const auto& rec = recs[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(rec.status, i % 11 ? 0 : tyxo::kDeleted);
+    ASSERT_EQ(rec.fields.size(), 2u);
+    EXPECT_EQ(rec.fields[0].second, "rec" + std::to_string(i));
+    EXPECT_EQ(rec.fields[1].second,
+              std::string(static_cast<std::size_t>(100 + i % 900), 'a') + (i % 7 ? "" : "\r\nmore"));
+  }
+  EXPECT_EQ(Run({"check", db}).status, 0);
+}
+
 TEST_F(CliTest, RawAndTaggedLoads) {
   ASSERT_EQ(Run({"load", db, File("raw.txt", "245 \x82\xAA bytes\n"), "--raw"}).status, 0);
   const std::string tagged = "<1>a</1><245>t <i>x</i></245>\n\n<020>z</020>\n";

@@ -15,10 +15,27 @@ bool BlankLine(std::string_view line) {
 
 }  // namespace
 
+// True when the text is ASCII without NUL, which both conversions keep as it is.
+bool PlainAscii(std::string_view text) {
+  static const bool kept = [] {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+    return platform::AnsiToOem(ascii) == ascii;
+  }();
+  if (!kept) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) - 1u >= 0x7Fu) return false;
+  return true;
+}
+
 bool ToDatabase(std::string_view text, bool raw, std::string& out) {
   if (raw) {
     out.assign(text);
     return out.find('\0') == std::string::npos;
+  }
+  if (PlainAscii(text)) {
+    out.assign(text);
+    return true;
   }
   bool lossless = true;
   const std::string ansi = platform::Utf8ToWin1252(text, &lossless);
@@ -31,67 +48,70 @@ std::string FromDatabase(std::string_view text, bool raw) {
   return raw ? std::string(text) : platform::Win1252ToUtf8(platform::OemToAnsi(text));
 }
 
-bool ParseRecordText(std::string_view text, bool raw, std::vector<TextRecord>& out, std::string& error) {
-  if (!raw && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<TextRecord> records;
-  TextRecord current;
-  bool open = false;  // the current record has a field or %deleted
-  auto finish = [&] {
-    if (open) records.push_back(std::move(current));
-    current = TextRecord{};
-    open = false;
+void RecordTextParser::Finish(std::vector<TextRecord>& out) {
+  if (open_) out.push_back(std::move(current_));
+  current_ = TextRecord{};
+  open_ = false;
+}
+
+bool RecordTextParser::Line(std::string_view line, std::vector<TextRecord>& out, std::string& error) {
+  ++lineNo_;
+  if (lineNo_ == 1 && !raw_ && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  auto bad = [&](const std::string& why) {
+    error = "line " + std::to_string(lineNo_) + ": " + why;
+    return false;
   };
-  int lineNo = 0;
+  if (BlankLine(line)) {
+    Finish(out);
+    return true;
+  }
+  if (!open_) current_.line = lineNo_;
+  const char first = line[0];
+  if (first == '#') return true;
+  if (line == "%deleted") {
+    current_.record.deleted = true;
+    open_ = true;
+    return true;
+  }
+  if (first == '+') {
+    if (current_.record.fields.empty()) return bad("'+' continues a field, but no field comes before it");
+    line.remove_prefix(1);
+    if (!line.empty() && IsBlank(line[0])) line.remove_prefix(1);
+    if (!ToDatabase(line, raw_, content_)) return bad("a character that Windows-1252 cannot hold");
+    current_.record.fields.back().data += "\r\n";
+    current_.record.fields.back().data += content_;
+    return true;
+  }
+  if (first < '0' || first > '9') return bad("a line must start with a tag, '+', '#' or %deleted");
+  std::size_t k = 0;
+  long tag = 0;
+  while (k < line.size() && line[k] >= '0' && line[k] <= '9') {
+    tag = tag * 10 + (line[k] - '0');
+    if (tag > 65535) return bad("tags run from 1 to 65535");
+    ++k;
+  }
+  if (tag < 1) return bad("tags run from 1 to 65535");
+  if (k < line.size() && !IsBlank(line[k])) return bad("the tag must be followed by one blank");
+  std::string content;
+  if (k < line.size() && !ToDatabase(line.substr(k + 1), raw_, content))
+    return bad("a character that Windows-1252 cannot hold");
+  current_.record.fields.push_back(tyxo::Field{static_cast<int>(tag), std::move(content)});
+  open_ = true;
+  return true;
+}
+
+bool ParseRecordText(std::string_view text, bool raw, std::vector<TextRecord>& out, std::string& error) {
+  RecordTextParser parser(raw);
+  std::vector<TextRecord> records;
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t end = text.find('\n', i);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(i, end - i);
+    if (!parser.Line(text.substr(i, end - i), records, error)) return false;
     i = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    auto bad = [&](const std::string& why) {
-      error = "line " + std::to_string(lineNo) + ": " + why;
-      return false;
-    };
-    if (BlankLine(line)) {
-      finish();
-      continue;
-    }
-    if (!open) current.line = lineNo;
-    const char first = line[0];
-    if (first == '#') continue;
-    if (line == "%deleted") {
-      current.record.deleted = true;
-      open = true;
-      continue;
-    }
-    if (first == '+') {
-      if (current.record.fields.empty()) return bad("'+' continues a field, but no field comes before it");
-      line.remove_prefix(1);
-      if (!line.empty() && IsBlank(line[0])) line.remove_prefix(1);
-      std::string content;
-      if (!ToDatabase(line, raw, content)) return bad("a character that Windows-1252 cannot hold");
-      current.record.fields.back().data += "\r\n" + content;
-      continue;
-    }
-    if (first < '0' || first > '9') return bad("a line must start with a tag, '+', '#' or %deleted");
-    std::size_t k = 0;
-    long tag = 0;
-    while (k < line.size() && line[k] >= '0' && line[k] <= '9') {
-      tag = tag * 10 + (line[k] - '0');
-      if (tag > 65535) return bad("tags run from 1 to 65535");
-      ++k;
-    }
-    if (tag < 1) return bad("tags run from 1 to 65535");
-    if (k < line.size() && !IsBlank(line[k])) return bad("the tag must be followed by one blank");
-    std::string content;
-    if (k < line.size() && !ToDatabase(line.substr(k + 1), raw, content))
-      return bad("a character that Windows-1252 cannot hold");
-    current.record.fields.push_back(tyxo::Field{static_cast<int>(tag), std::move(content)});
-    open = true;
   }
-  finish();
+  parser.Finish(records);
   out.insert(out.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
   return true;
 }

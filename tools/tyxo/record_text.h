@@ -23,7 +23,25 @@ struct TextRecord {
   int line = 0;  // where it starts
 };
 
-// False with error "line N: ..." on the first bad line.
+// The form above read line by line (a file of any size): complete records go to `out` as their
+// ends are seen.
+class RecordTextParser {
+ public:
+  explicit RecordTextParser(bool raw) : raw_(raw) {}
+  // One line without its LF. False with error "line N: ..." when it is bad.
+  bool Line(std::string_view line, std::vector<TextRecord>& out, std::string& error);
+  // The end of the text ends the last record.
+  void Finish(std::vector<TextRecord>& out);
+
+ private:
+  bool raw_;
+  int lineNo_ = 0;
+  bool open_ = false;  // the current record has a field or %deleted
+  TextRecord current_;
+  std::string content_;
+};
+
+// A whole text; false with error "line N: ..." on the first bad line (out then unchanged).
 bool ParseRecordText(std::string_view text, bool raw, std::vector<TextRecord>& out, std::string& error);
 
 // Text given on the command line or in a file (UTF-8) in the database code page: false when a

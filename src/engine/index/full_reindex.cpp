@@ -2,22 +2,30 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
-#include <string_view>
 #include <thread>
-#include <unordered_map>
 
-#include "engine/index/content_hash.h"
-#include "engine/index/index_updates.h"
+#include "engine/index/compact_codec.h"
+#include "engine/index/merged_terms.h"
+#include "engine/index/ordered_pipeline.h"
+#include "engine/index/sorted_runs.h"
+#include "engine/index/spill_files.h"
 #include "engine/index/wal_checkpointer.h"
 
 namespace tyxo::ix {
 namespace {
 
-constexpr int kChunkRecords = 8192;
-constexpr int kRebuildCacheKiB = 512 * 1024;
+constexpr int kRunRecords = 8192;
+constexpr std::size_t kRangeEntries = 32768;  // run entries merged per range, about
+constexpr int kRebuildCacheKiB = 64 * 1024;
+
+std::atomic<RebuildStepHook> stepHook{nullptr};
+
+void Step(RebuildStep step) {
+  if (auto hook = stepHook.load(std::memory_order_relaxed)) hook(step);
+}
 
 struct RecordRow {
   int mfn;
@@ -25,149 +33,82 @@ struct RecordRow {
   std::string terms;
 };
 
-// The terms of a run of records, sorted, each with its postings in MFN order.
-struct Chunk {
-  std::string arena;              // the terms' bytes, one after another
-  std::vector<std::uint32_t> termEnd;  // term i is arena[termEnd[i-1] .. termEnd[i])
-  std::vector<std::uint32_t> postEnd;  // its postings are postings[postEnd[i-1] .. postEnd[i])
-  std::vector<Posting> postings;
-  std::vector<RecordRow> records;
-  int status = 0;
-  std::string error;
-
-  size_t Terms() const { return termEnd.size(); }
-  std::string_view Term(size_t i) const {
-    size_t b = i ? termEnd[i - 1] : 0;
-    return std::string_view(arena).substr(b, termEnd[i] - b);
-  }
-  std::span<const Posting> PostingsOf(size_t i) const {
-    size_t b = i ? postEnd[i - 1] : 0;
-    return std::span<const Posting>(postings).subspan(b, postEnd[i] - b);
-  }
-};
-
-void BuildChunk(RecordSource& source, const TermExtractor& extractor, int first, int last, Chunk& c) {
-  std::unordered_map<std::string, std::uint32_t> ids;
-  std::vector<std::pair<std::uint32_t, Posting>> entries;
-  std::vector<TermPosting> postings;
-  std::vector<std::string> terms;
-  Record rec;
-  for (int mfn = first; mfn <= last; ++mfn) {
-    int rc = source.Read(mfn, rec);
-    if (rc == kDeleted || rc == kNoSuchMfn) continue;
-    if (rc != 0) {
-      c.status = rc;
-      c.error = "MFN " + std::to_string(mfn) + " cannot be read";
-      return;
-    }
-    rec.mfn = mfn;
-    if (int f = extractor.Extract(rec, postings); f < 0) {
-      c.status = f;
-      c.error = "the index definition failed on MFN " + std::to_string(mfn);
-      return;
-    }
-    terms.clear();
-    for (const TermPosting& tp : postings) {
-      if (terms.empty() || terms.back() != tp.term) terms.push_back(tp.term);
-      auto it = ids.try_emplace(tp.term, static_cast<std::uint32_t>(ids.size())).first;
-      entries.emplace_back(it->second, tp.posting);
-    }
-    c.records.push_back({mfn, RecordHash(rec, extractor.BuildHash()), EncodeTermList(terms)});
-  }
-  // Rank the distinct terms in byte order, then order the postings by rank; the sort is stable,
-  // so each term's postings stay in MFN order.
-  std::vector<const std::string*> byId(ids.size());
-  for (auto& [term, id] : ids) byId[id] = &term;
-  std::vector<std::uint32_t> order(ids.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return *byId[a] < *byId[b]; });
-  std::vector<std::uint32_t> rank(ids.size());
-  for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
-  std::stable_sort(entries.begin(), entries.end(),
-                   [&](const auto& a, const auto& b) { return rank[a.first] < rank[b.first]; });
-  std::vector<std::uint32_t> counts(ids.size());
-  for (const auto& e : entries) ++counts[rank[e.first]];
-  c.postings.reserve(entries.size());
-  for (const auto& e : entries) c.postings.push_back(e.second);
-  std::uint32_t pe = 0;
-  for (std::uint32_t r = 0; r < order.size(); ++r) {
-    c.arena += *byId[order[r]];
-    c.termEnd.push_back(static_cast<std::uint32_t>(c.arena.size()));
-    pe += counts[r];
-    c.postEnd.push_back(pe);
-  }
-}
-
-struct BlockRow {
-  std::string term;
-  int first;
-  int count;
-  std::string data;
-};
-
-// The posting blocks of the terms in [lo, hi) (hi empty: no upper bound) over all chunks.
-void MergePartition(const std::vector<Chunk>& chunks, const std::string* lo, const std::string* hi,
-                    std::vector<BlockRow>& out) {
-  struct Piece {
+// The records of run n with the terms the merge put in their bucket.
+void PrepareRecords(const SortedRun& run, const std::vector<std::int64_t>& base, std::vector<RecordRow>& rows) {
+  const std::string bytes = ReadAll(run.bucketFd);
+  const size_t hashBytes = run.records * 12;
+  auto damaged = [] { return IndexError(kIoError, "a temporary file of the rebuild is damaged"); };
+  if (bytes.size() < hashBytes) throw damaged();
+  struct Ref {
+    std::uint32_t mfn;
+    std::int64_t id;            // 0: a term kept in its row
     std::string_view term;
-    std::uint32_t chunk;
-    std::uint32_t index;
+    bool operator<(const Ref& o) const { return mfn != o.mfn ? mfn < o.mfn : id != o.id ? id < o.id : term < o.term; }
   };
-  std::vector<Piece> pieces;
-  for (std::uint32_t c = 0; c < chunks.size(); ++c) {
-    const Chunk& ch = chunks[c];
-    auto lowerIndex = [&](const std::string& key) {
-      size_t a = 0, b = ch.Terms();
-      while (a < b) {
-        size_t m = (a + b) / 2;
-        if (ch.Term(m) < std::string_view(key)) a = m + 1; else b = m;
-      }
-      return a;
-    };
-    size_t from = lo ? lowerIndex(*lo) : 0;
-    size_t to = hi ? lowerIndex(*hi) : ch.Terms();
-    for (size_t i = from; i < to; ++i) pieces.push_back({ch.Term(i), c, static_cast<std::uint32_t>(i)});
-  }
-  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
-    if (int c = a.term.compare(b.term); c != 0) return c < 0;
-    return a.chunk < b.chunk;
-  });
-  std::vector<Posting> block;
-  for (size_t i = 0; i < pieces.size();) {
-    std::string_view term = pieces[i].term;
-    block.clear();
-    auto flush = [&] {
-      out.push_back({std::string(term), block.front().mfn, static_cast<int>(block.size()), EncodeBlock(block)});
-      block.clear();
-    };
-    for (; i < pieces.size() && pieces[i].term == term; ++i) {
-      for (const Posting& p : chunks[pieces[i].chunk].PostingsOf(pieces[i].index)) {
-        if (block.size() >= kBlockTarget && p.mfn != block.back().mfn) flush();
-        block.push_back(p);
-      }
+  std::vector<Ref> refs;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + hashBytes;
+  const auto* end = reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size();
+  auto varint = [&](std::uint64_t& v) {
+    v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (p == end) throw damaged();
+      const unsigned char b = *p++;
+      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+      if (!(b & 0x80)) return;
     }
-    if (!block.empty()) flush();
+    throw damaged();
+  };
+  while (p != end) {
+    std::uint64_t mfn, tag, range, index;
+    varint(mfn);
+    varint(tag);
+    if (tag == 0) {
+      varint(range);
+      varint(index);
+      if (range + 1 >= base.size()) throw damaged();
+      refs.push_back({static_cast<std::uint32_t>(mfn), base[range] + static_cast<std::int64_t>(index) + 1, {}});
+    } else {
+      if (static_cast<std::uint64_t>(end - p) < tag - 1) throw damaged();
+      refs.push_back({static_cast<std::uint32_t>(mfn), 0, std::string_view(reinterpret_cast<const char*>(p), tag - 1)});
+      p += tag - 1;
+    }
+  }
+  std::sort(refs.begin(), refs.end());
+  rows.reserve(run.records);
+  std::vector<std::int64_t> ids;
+  std::vector<std::string> terms;
+  size_t k = 0;
+  for (size_t r = 0; r < run.records; ++r) {
+    std::uint32_t mfn;
+    std::uint64_t hash;
+    std::memcpy(&mfn, bytes.data() + r * 12, 4);
+    std::memcpy(&hash, bytes.data() + r * 12 + 4, 8);
+    ids.clear();
+    terms.clear();
+    for (; k < refs.size() && refs[k].mfn == mfn; ++k) {
+      if (refs[k].id)
+        ids.push_back(refs[k].id);
+      else
+        terms.emplace_back(refs[k].term);
+    }
+    rows.push_back({static_cast<int>(mfn), hash, EncodeTermRefs(ids, terms)});
   }
 }
 
-// Term bounds that split the merge into about `parts` ranges of similar size.
-std::vector<std::string> Splitters(const std::vector<Chunk>& chunks, size_t parts) {
-  std::vector<std::string> samples;
-  for (const Chunk& c : chunks) {
-    size_t step = std::max<size_t>(1, c.Terms() / 64);
-    for (size_t i = 0; i < c.Terms(); i += step) samples.emplace_back(c.Term(i));
+struct CacheScope {
+  IndexDb& db;
+  explicit CacheScope(IndexDb& d) : db(d) { db.SetCacheKiB(kRebuildCacheKiB); }
+  ~CacheScope() {
+    try {
+      db.SetCacheKiB(IndexDb::kDefaultCacheKiB);
+    } catch (const IndexError&) {
+    }
   }
-  std::sort(samples.begin(), samples.end());
-  samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
-  std::vector<std::string> bounds;
-  for (size_t p = 1; p < parts && !samples.empty(); ++p) {
-    const std::string& s = samples[p * samples.size() / parts];
-    if (bounds.empty() || bounds.back() < s) bounds.push_back(s);
-  }
-  return bounds;
-}
+};
 
 }  // namespace
+
+void SetRebuildStepHook(RebuildStepHook hook) { stepHook = hook; }
 
 int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extractor, std::string& error,
                  unsigned threads) {
@@ -177,102 +118,103 @@ int RebuildIndex(IndexDb& db, RecordSource& source, const TermExtractor& extract
     error = "the master file cannot be read";
     return next;
   }
-  struct CacheScope {
-    IndexDb& db;
-    explicit CacheScope(IndexDb& d) : db(d) { db.SetCacheKiB(kRebuildCacheKiB); }
-    ~CacheScope() {
-      try {
-        db.SetCacheKiB(IndexDb::kDefaultCacheKiB);
-      } catch (const IndexError&) {
-      }
-    }
-  };
   try {
     Connection& sql = db.Sql();
     CacheScope cache(db);
     Transaction t(sql, Transaction::kWrite);
+    SpillFolder folder(db.HostPath());
 
-    // Extract: chunks of MFNs, each read, extracted and sorted by one thread.
+    // 1. Sorted runs.
     const int records = next - 1;
-    const size_t nChunks = static_cast<size_t>((records + kChunkRecords - 1) / kChunkRecords);
-    std::vector<Chunk> chunks(nChunks);
-    {
-      std::atomic<size_t> nextChunk{0};
-      std::vector<std::thread> pool;
-      for (unsigned w = 0; w < std::min<size_t>(threads, nChunks); ++w)
-        pool.emplace_back([&] {
-          for (size_t c; (c = nextChunk++) < nChunks;) {
-            int first = static_cast<int>(c) * kChunkRecords + 1;
-            BuildChunk(source, extractor, first, std::min(first + kChunkRecords - 1, records), chunks[c]);
-          }
+    const size_t nRuns = static_cast<size_t>((records + kRunRecords - 1) / kRunRecords);
+    std::vector<SortedRun> runs(nRuns);
+    struct Nothing {};
+    RunOrdered<Nothing>(
+        nRuns, threads, nRuns,
+        [&](size_t n, Nothing&) {
+          const int first = static_cast<int>(n) * kRunRecords + 1;
+          BuildRun(source, extractor, first, std::min(first + kRunRecords - 1, records), folder, static_cast<int>(n),
+                   runs[n]);
+        },
+        [&](size_t n, Nothing&) {
+          if (runs[n].status < 0) throw IndexError(runs[n].status, runs[n].error);
         });
-      for (auto& th : pool) th.join();
+    Step(RebuildStep::kRunsWritten);
+
+    // 2. Terms and posting blocks, range by range.
+    db.ResetSchema();
+    size_t entries = 0;
+    for (const SortedRun& r : runs) entries += r.entries;
+    const std::vector<std::string> bounds =
+        RangeBounds(runs, std::max<size_t>(static_cast<size_t>(threads) * 4, entries / kRangeEntries));
+    const size_t ranges = bounds.size() + 1;
+    std::vector<std::mutex> bucketLocks(nRuns);
+    std::vector<std::int64_t> base(ranges + 1, 0);
+    {
+      auto numbered = sql.Prepare("INSERT INTO terms(term, id, data) VALUES(?1, ?2, NULL)");
+      auto inlined = sql.Prepare("INSERT INTO terms(term, id, data) VALUES(?1, NULL, ?2)");
+      auto block = sql.Prepare("INSERT INTO postings(id, first, count, data) VALUES(?1, ?2, ?3, ?4)");
+      RunOrdered<MergedRange>(
+          ranges, threads, static_cast<size_t>(threads) + 4,
+          [&](size_t p, MergedRange& out) {
+            MergeRange(runs, kRunRecords, p ? &bounds[p - 1] : nullptr, p < bounds.size() ? &bounds[p] : nullptr,
+                       static_cast<std::uint32_t>(p), bucketLocks, out);
+          },
+          [&](size_t p, MergedRange& in) {
+            for (const MergedRange::Term& t : in.terms) {
+              auto& ins = t.index < 0 ? inlined : numbered;
+              ins->BindBlob(1, t.term);
+              if (t.index < 0)
+                ins->BindBlob(2, t.data);
+              else
+                ins->Bind(2, base[p] + t.index + 1);
+              ins->Run();
+              ins->Reset();
+            }
+            for (const MergedRange::Block& b : in.blocks) {
+              block->Bind(1, base[p] + b.index + 1).Bind(2, b.first).Bind(3, b.count).BindBlob(4, b.data);
+              block->Run();
+              block->Reset();
+            }
+            base[p + 1] = base[p] + in.numbered;
+            Step(RebuildStep::kRangeInserted);
+          });
     }
-    for (const Chunk& c : chunks)
-      if (c.status < 0) {
-        error = c.error;
-        return c.status;
-      }
 
-    // Merge term ranges in parallel while this thread inserts, everything in key order.
-    std::vector<std::string> bounds = Splitters(chunks, static_cast<size_t>(threads) * 8);
-    const size_t parts = bounds.size() + 1;
-    std::vector<std::vector<BlockRow>> merged(parts);
-    std::vector<char> done(parts, 0);
-    std::mutex m;
-    std::condition_variable cv;
-    std::atomic<size_t> nextPart{0};
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < std::min<size_t>(threads, parts); ++w)
-      pool.emplace_back([&] {
-        for (size_t p; (p = nextPart++) < parts;) {
-          MergePartition(chunks, p ? &bounds[p - 1] : nullptr, p < bounds.size() ? &bounds[p] : nullptr,
-                         merged[p]);
-          std::lock_guard lock(m);
-          done[p] = 1;
-          cv.notify_all();
-        }
-      });
-    struct Joiner {
-      std::vector<std::thread>& pool;
-      ~Joiner() {
-        for (auto& th : pool) th.join();
-      }
-    } joiner{pool};
-
-    sql.Exec("DELETE FROM postings; DELETE FROM records;");
+    
+    // 3. The records with their term numbers.
     {
       auto ins = sql.Prepare("INSERT INTO records(mfn, hash, terms) VALUES(?1, ?2, ?3)");
-      for (Chunk& c : chunks) {
-        for (const RecordRow& r : c.records) {
-          ins->Bind(1, r.mfn).Bind(2, static_cast<std::int64_t>(r.hash)).BindBlob(3, r.terms);
-          ins->Run();
-          ins->Reset();
-        }
-        std::vector<RecordRow>().swap(c.records);
-      }
+      RunOrdered<std::vector<RecordRow>>(
+          nRuns, threads, static_cast<size_t>(threads) + 2,
+          [&](size_t n, std::vector<RecordRow>& rows) { PrepareRecords(runs[n], base, rows); },
+          [&](size_t, std::vector<RecordRow>& rows) {
+            for (const RecordRow& r : rows) {
+              ins->Bind(1, r.mfn).Bind(2, static_cast<std::int64_t>(r.hash)).BindBlob(3, r.terms);
+              ins->Run();
+              ins->Reset();
+            }
+          });
     }
-    {
-      auto ins = sql.Prepare("INSERT INTO postings(term, first, count, data) VALUES(?1, ?2, ?3, ?4)");
-      for (size_t p = 0; p < parts; ++p) {
-        {
-          std::unique_lock lock(m);
-          cv.wait(lock, [&] { return done[p] != 0; });
-        }
-        for (const BlockRow& r : merged[p]) {
-          ins->BindBlob(1, r.term).Bind(2, r.first).Bind(3, r.count).BindBlob(4, r.data);
-          ins->Run();
-          ins->Reset();
-        }
-        std::vector<BlockRow>().swap(merged[p]);
-      }
-    }
+    
+    runs.clear();
     db.SetMeta("definition", std::to_string(extractor.DefinitionHash()));
     db.SetMeta("tables", std::to_string(extractor.TablesHash()));
-    sql.Exec("DELETE FROM meta WHERE key='incomplete'");
+    {
+      auto s = sql.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('next term', ?1)");
+      s->Bind(1, base[ranges] + 1);
+      s->Run();
+    }
+    // The rebuilt file is complete once this transaction commits.
+    {
+      auto s = sql.Prepare("DELETE FROM meta WHERE key=?1");
+      s->BindText(1, IndexDb::kIncompleteKey);
+      s->Run();
+    }
+    Step(RebuildStep::kRecordsInserted);
     t.Commit();
-    // The build's long WAL goes back into the file now, as part of the rebuild; the next write
-    // then starts the WAL afresh and cuts it short (unless a reader still needs it).
+    // The build's long WAL goes back into the file now, as part of the rebuild, and is cut to
+    // nothing (or, while a reader still needs it, by the next write).
     if (db.UsesWal()) {
       CheckpointNow(sql.Handle());
       Transaction restart(sql, Transaction::kWrite);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/index/compact_codec.h"
 #include "engine/index/content_hash.h"
 #include "engine/index/posting_codec.h"
+#include "engine/index/posting_table.h"
 
 namespace tyxo::ix {
 namespace {
@@ -69,46 +71,134 @@ void QuickCheck(Connection& sql, Findings& found) {
   }
 }
 
-Sums CheckPostings(Connection& sql, Findings& found, IndexCheckReport& report) {
-  Sums sums;
-  PairSum& pairs = sums.pairs;
+// The key a (term, MFN) pair is summed under: the term, or in layout 2 for a numbered term its
+// number (record term lists name such terms by number). Terms hold no NUL byte, so a key that
+// starts with one is a number.
+std::string NumberKey(std::int64_t id) { return std::string(1, '\0') + std::to_string(id); }
+
+// Checks the blocks of the terms in dictionary order, adding up what they hold.
+class BlockChecker {
+ public:
+  BlockChecker(const PostingTable& table, Findings& found, IndexCheckReport& report, Sums& sums)
+      : table_(table), found_(found), report_(report), sums_(sums) {}
+
+  // A term's first block follows.
+  void StartTerm(std::string_view term, std::string key) {
+    term_.assign(term);
+    key_ = std::move(key);
+    lastMfn_ = 0;
+    ++report_.terms;
+    if (term_.empty() || term_.size() > kMaxTermBytes) found_.Error("a term of " + std::to_string(term_.size()) + " bytes");
+  }
+  // `first` < 0: the postings kept in a dictionary row (no count or first MFN stored).
+  void Block(std::int64_t first, std::int64_t count, std::string_view data, bool typesOk) {
+    ++report_.blocks;
+    // Keys are compared as BLOBs: a term stored as another type is never found.
+    if (!typesOk) found_.Error("a block of " + Quoted(term_) + " holds a value of the wrong type");
+    ps_.clear();
+    if (!table_.Decode(data, first < 0 ? 0 : static_cast<int>(first), ps_) || ps_.empty()) {
+      found_.Error("the postings of " + Quoted(term_) + " from MFN " + std::to_string(std::max<std::int64_t>(first, 0)) +
+                   " cannot be decoded");
+      return;
+    }
+    report_.postings += static_cast<std::int64_t>(ps_.size());
+    if (first >= 0 && (static_cast<std::int64_t>(ps_.size()) != count || ps_.front().mfn != first))
+      found_.Error("a block of " + Quoted(term_) + " says it holds " + std::to_string(count) + " postings from MFN " +
+                   std::to_string(first) + ", but holds " + std::to_string(ps_.size()) + " from MFN " +
+                   std::to_string(ps_.front().mfn));
+    if (ps_.front().mfn < 1 || ps_.front().mfn <= lastMfn_ || !std::is_sorted(ps_.begin(), ps_.end()))
+      found_.Error("the postings of " + Quoted(term_) + " are out of order at MFN " + std::to_string(ps_.front().mfn));
+    for (std::size_t i = 0; i < ps_.size(); ++i) {
+      if (i == 0 || ps_[i].mfn != ps_[i - 1].mfn) sums_.pairs.Add(key_, ps_[i].mfn);
+      sums_.postings.Add(term_, ps_[i]);
+    }
+    lastMfn_ = ps_.back().mfn;
+  }
+
+ private:
+  const PostingTable& table_;  // decodes the blocks of the file's layout
+  Findings& found_;
+  IndexCheckReport& report_;
+  Sums& sums_;
+  std::string term_, key_;
+  int lastMfn_ = 0;
+  std::vector<Posting> ps_;
+};
+
+void CheckTermKeyedPostings(Connection& sql, BlockChecker& blocks) {
   std::string term;
-  int lastMfn = 0;
-  std::vector<Posting> ps;
+  bool any = false;
   auto s = sql.Prepare(
       "SELECT term, first, count, data, typeof(term) = 'blob' AND typeof(first) = 'integer' AND"
       " typeof(count) = 'integer' AND typeof(data) = 'blob' FROM postings ORDER BY term, first");
   while (s->Step()) {
     const std::string_view t = s->Blob(0);
-    const std::int64_t first = s->Int(1), count = s->Int(2);
-    ++report.blocks;
-    // Keys are compared as BLOBs: a term stored as another type is never found.
-    if (s->Int(4) == 0) found.Error("a block of " + Quoted(t) + " holds a value of the wrong type");
-    if (t != term) {
+    if (!any || t != term) {
+      any = true;
       term.assign(t);
-      lastMfn = 0;
-      ++report.terms;
-      if (term.empty() || term.size() > kMaxTermBytes) found.Error("a term of " + std::to_string(term.size()) + " bytes");
+      blocks.StartTerm(term, term);
     }
-    ps.clear();
-    if (!DecodeBlock(s->Blob(3), ps) || ps.empty()) {
-      found.Error("the postings of " + Quoted(term) + " from MFN " + std::to_string(first) + " cannot be decoded");
+    blocks.Block(s->Int(1), s->Int(2), s->Blob(3), s->Int(4) != 0);
+  }
+}
+
+void CheckNumberedPostings(Connection& sql, BlockChecker& blocks, Findings& found) {
+  auto s = sql.Prepare(
+      "SELECT term, id, data, typeof(term) = 'blob' AND ((typeof(id) = 'integer' AND data IS NULL) OR"
+      " (id IS NULL AND typeof(data) = 'blob')) FROM terms ORDER BY term");
+  auto numbered = sql.Prepare(
+      "SELECT first, count, data, typeof(first) = 'integer' AND typeof(count) = 'integer' AND"
+      " typeof(data) = 'blob' FROM postings WHERE id = ?1 ORDER BY first");
+  while (s->Step()) {
+    const std::string term(s->Blob(0));
+    const bool typesOk = s->Int(3) != 0;
+    if (s->IsNull(1)) {
+      blocks.StartTerm(term, term);
+      blocks.Block(-1, 0, s->Blob(2), typesOk);
       continue;
     }
-    report.postings += static_cast<std::int64_t>(ps.size());
-    if (static_cast<std::int64_t>(ps.size()) != count || ps.front().mfn != first)
-      found.Error("a block of " + Quoted(term) + " says it holds " + std::to_string(count) + " postings from MFN " +
-                  std::to_string(first) + ", but holds " + std::to_string(ps.size()) + " from MFN " +
-                  std::to_string(ps.front().mfn));
-    if (ps.front().mfn < 1 || ps.front().mfn <= lastMfn || !std::is_sorted(ps.begin(), ps.end()))
-      found.Error("the postings of " + Quoted(term) + " are out of order at MFN " + std::to_string(ps.front().mfn));
-    for (std::size_t i = 0; i < ps.size(); ++i) {
-      if (i == 0 || ps[i].mfn != ps[i - 1].mfn) pairs.Add(term, ps[i].mfn);
-      sums.postings.Add(term, ps[i]);
+    if (!typesOk) found.Error("the dictionary row of " + Quoted(term) + " holds a value of the wrong type");
+    const std::int64_t id = s->Int(1);
+    numbered->Reset();
+    numbered->Bind(1, id);
+    // A numbered term without blocks left is no longer in the dictionary.
+    for (bool first = true; numbered->Step(); first = false) {
+      if (first) blocks.StartTerm(term, NumberKey(id));
+      blocks.Block(numbered->Int(0), numbered->Int(1), numbered->Blob(2), numbered->Int(3) != 0);
     }
-    lastMfn = ps.back().mfn;
   }
+  auto shared = sql.Prepare("SELECT count(*) FROM (SELECT id FROM terms WHERE id IS NOT NULL GROUP BY id HAVING count(*) > 1)");
+  if (shared->Step() && shared->Int(0) > 0)
+    found.Error(std::to_string(shared->Int(0)) + " term numbers belong to more than one term");
+  auto orphans = sql.Prepare("SELECT count(*) FROM postings WHERE id NOT IN (SELECT id FROM terms WHERE id IS NOT NULL)");
+  if (orphans->Step() && orphans->Int(0) > 0)
+    found.Error(std::to_string(orphans->Int(0)) + " posting blocks belong to no term");
+}
+
+Sums CheckPostings(IndexDb& db, Findings& found, IndexCheckReport& report) {
+  Sums sums;
+  const PostingTable table(db);
+  BlockChecker blocks(table, found, report, sums);
+  if (db.FileLayout() == Layout::kTermKeyed)
+    CheckTermKeyedPostings(db.Sql(), blocks);
+  else
+    CheckNumberedPostings(db.Sql(), blocks, found);
   return sums;
+}
+
+// The pair keys of a stored term list; false when it is damaged.
+bool DecodeKeys(Layout layout, std::string_view data, std::vector<std::string>& keys) {
+  keys.clear();
+  if (layout == Layout::kTermKeyed)
+    return DecodeTermList(data, keys) && std::is_sorted(keys.begin(), keys.end()) &&
+           std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+  std::vector<std::int64_t> ids;
+  if (!DecodeTermRefs(data, ids, keys) || !std::is_sorted(keys.begin(), keys.end()) ||
+      std::adjacent_find(keys.begin(), keys.end()) != keys.end() ||
+      std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) != ids.end())
+    return false;
+  for (std::int64_t id : ids) keys.push_back(NumberKey(id));
+  return true;
 }
 
 // Adds the postings the definition makes of the record as it was indexed.
@@ -147,9 +237,7 @@ Sums CheckRecords(Connection& sql, IndexDb& db, RecordSource& source, const Term
     if (s->Int(3) == 0) found.Error("the entry of MFN " + std::to_string(mfn) + " holds a value of the wrong type");
     const auto hash = static_cast<std::uint64_t>(s->Int(1));
     ++report.records;
-    terms.clear();
-    if (!DecodeTermList(s->Blob(2), terms) || !std::is_sorted(terms.begin(), terms.end()) ||
-        std::adjacent_find(terms.begin(), terms.end()) != terms.end()) {
+    if (!DecodeKeys(db.FileLayout(), s->Blob(2), terms)) {
       found.Error("the term list of MFN " + std::to_string(mfn) + " is damaged");
       continue;
     }
@@ -217,7 +305,8 @@ void CheckInvertedFile(IndexDb& db, RecordSource& source, const TermExtractor* e
       found.Error("it is incomplete: a full reindex into it was interrupted; 'tyxo reindex' rebuilds it");
       return;
     }
-    const Sums fromPostings = CheckPostings(sql, found, report);
+    db.CheckLayout();
+    const Sums fromPostings = CheckPostings(db, found, report);
     const Sums fromRecords = CheckRecords(sql, db, source, extractor, older, found, report);
     if (!(fromPostings.pairs == fromRecords.pairs))
       found.Error("the postings (" + std::to_string(fromPostings.pairs.count) + " term and MFN pairs) and the " +

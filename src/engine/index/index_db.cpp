@@ -11,13 +11,15 @@ namespace tyxo::ix {
 namespace {
 
 constexpr const char* kFormatName = "tyxo inverted file";
-constexpr const char* kFormatVersion = "1";
+constexpr const char* kTermKeyedVersion = "1";
+constexpr const char* kNumberedVersion = "2";
 constexpr int kBusyTimeoutMs = 5000;
 
 const char* const kSchema =
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;"
-    "CREATE TABLE postings(term BLOB NOT NULL, first INTEGER NOT NULL, count INTEGER NOT NULL,"
-    " data BLOB NOT NULL, PRIMARY KEY(term, first)) WITHOUT ROWID;"
+    "CREATE TABLE terms(term BLOB PRIMARY KEY, id INTEGER, data BLOB) WITHOUT ROWID;"
+    "CREATE TABLE postings(id INTEGER NOT NULL, first INTEGER NOT NULL, count INTEGER NOT NULL,"
+    " data BLOB NOT NULL, PRIMARY KEY(id, first)) WITHOUT ROWID;"
     "CREATE TABLE records(mfn INTEGER PRIMARY KEY, hash INTEGER NOT NULL, terms BLOB NOT NULL);";
 
 bool Exists(const std::string& hostPath) {
@@ -42,8 +44,11 @@ void IndexDb::Configure() {
   }
   sql_.Exec(wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
   SetCacheKiB(kDefaultCacheKiB);
-  // A bulk build leaves a long WAL; once checkpointed, the file shrinks back to this size.
-  sql_.Exec("PRAGMA journal_size_limit=67108864");
+  // A WAL is never cut short by a writer: on the commit after the WAL starts afresh, cutting a
+  // long one whose pages were still being written back took tens of milliseconds. It is reused
+  // from its start, cut by a full reindex, and removed when the last connection closes. The
+  // limit keeps the rollback journal's size.
+  sql_.Exec(wal_ ? "PRAGMA journal_size_limit=-1" : "PRAGMA journal_size_limit=67108864");
   if (wal_) UseBackgroundCheckpoints(sql_.Handle(), &hostPath_);
 }
 
@@ -52,14 +57,44 @@ void IndexDb::SetCacheKiB(int kib) {
   sql_.Exec(sql.c_str());
 }
 
-bool IndexDb::HasOurSchema() {
+bool IndexDb::ReadLayout() {
   {
     auto s = sql_.Prepare("SELECT count(*) FROM sqlite_schema WHERE name='meta'");
     if (!s->Step() || s->Int(0) == 0) return false;
   }
   auto name = Meta("format");
   auto version = Meta("version");
-  return name && *name == kFormatName && version && *version == kFormatVersion;
+  if (!name || *name != kFormatName || !version) return false;
+  if (*version == kTermKeyedVersion) {
+    layout_ = Layout::kTermKeyed;
+    return true;
+  }
+  if (*version == kNumberedVersion) {
+    layout_ = Layout::kNumbered;
+    return true;
+  }
+  return false;
+}
+
+void IndexDb::CheckLayout() {
+  std::int64_t version;
+  {
+    auto s = sql_.Prepare("PRAGMA schema_version");
+    version = s->Step() ? s->Int(0) : -1;
+  }
+  if (version == schemaVersion_) return;
+  if (!ReadLayout()) throw IndexError(kCorrupt, hostPath_ + " is no longer an inverted file");
+  schemaVersion_ = version;
+}
+
+void IndexDb::ResetSchema() {
+  sql_.Exec("DROP TABLE IF EXISTS meta; DROP TABLE IF EXISTS terms; DROP TABLE IF EXISTS postings;"
+            " DROP TABLE IF EXISTS records;");
+  sql_.Exec(kSchema);
+  SetMeta("format", kFormatName);
+  SetMeta("version", kNumberedVersion);
+  layout_ = Layout::kNumbered;
+  schemaVersion_ = -1;
 }
 
 int IndexDb::Open(const std::string& path, std::string& error) {
@@ -79,7 +114,7 @@ int IndexDb::Open(const std::string& path, std::string& error) {
   }
   try {
     sqlite3_busy_timeout(sql_.Handle(), kBusyTimeoutMs);
-    if (!HasOurSchema()) {
+    if (!ReadLayout()) {
       Close();
       error = hostPath_ + " is not an inverted file (recreate it with a full reindex)";
       return kCorrupt;
@@ -111,14 +146,11 @@ int IndexDb::OpenForCreate(const std::string& path, std::string& error) {
 
 void IndexDb::MakeSchema(bool forRebuild) {
   Transaction t(sql_, Transaction::kWrite);
-  if (HasOurSchema()) {
-    sql_.Exec("DELETE FROM postings; DELETE FROM records;"
+  if (ReadLayout() && layout_ == Layout::kNumbered) {
+    sql_.Exec("DELETE FROM terms; DELETE FROM postings; DELETE FROM records;"
               " DELETE FROM meta WHERE key NOT IN ('format','version')");
   } else {
-    sql_.Exec("DROP TABLE IF EXISTS meta; DROP TABLE IF EXISTS postings; DROP TABLE IF EXISTS records;");
-    sql_.Exec(kSchema);
-    SetMeta("format", kFormatName);
-    SetMeta("version", kFormatVersion);
+    ResetSchema();
   }
   if (forRebuild) SetMeta(kIncompleteKey, "1");
   t.Commit();
@@ -166,6 +198,7 @@ bool IndexDb::Incomplete() { return Meta(kIncompleteKey).has_value(); }
 
 void IndexDb::Close() {
   sql_.Close();
+  schemaVersion_ = -1;
   wal_ = false;
 }
 

@@ -18,7 +18,7 @@ inline constexpr std::size_t kBlockMax = 512;
 // the postings of `mfn` and stores `hash` with its term list; with `postings` null the record
 // is gone and loses every posting and its entry. A term left without postings leaves the
 // dictionary.
-void ReplaceRecordPostings(Connection& sql, int mfn, const std::vector<TermPosting>* postings,
+void ReplaceRecordPostings(IndexDb& db, int mfn, const std::vector<TermPosting>* postings,
                            std::uint64_t hash);
 
 // Reads record `mfn` from the source and brings its postings up to date (a deleted record loses

@@ -2,37 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/index/varint_reader.h"
+
 namespace tyxo::ix {
-namespace {
-
-struct Reader {
-  const unsigned char* p;
-  const unsigned char* end;
-  bool Varint(std::uint64_t& v) {
-    v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (p == end) return false;
-      unsigned char b = *p++;
-      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-      if (!(b & 0x80)) return true;
-    }
-    return false;
-  }
-  bool Int(int& v) {
-    std::uint64_t u;
-    if (!Varint(u) || u > 0x7FFFFFFF) return false;
-    v = static_cast<int>(u);
-    return true;
-  }
-};
-
-Reader MakeReader(std::string_view data) {
-  auto* p = reinterpret_cast<const unsigned char*>(data.data());
-  return Reader{p, p + data.size()};
-}
-
-}  // namespace
-
 void AppendVarint(std::string& out, std::uint64_t value) {
   while (value >= 0x80) {
     out.push_back(static_cast<char>((value & 0x7F) | 0x80));
@@ -56,9 +28,9 @@ std::string EncodeBlock(std::span<const Posting> postings) {
 }
 
 bool DecodeBlock(std::string_view data, std::vector<Posting>& out) {
-  Reader r = MakeReader(data);
+  VarintReader r(data);
   long long mfn = 0;
-  while (r.p != r.end) {
+  while (!r.AtEnd()) {
     int delta;
     Posting p;
     if (!r.Int(delta) || !r.Int(p.id) || !r.Int(p.occ) || !r.Int(p.seq)) return false;
@@ -71,10 +43,10 @@ bool DecodeBlock(std::string_view data, std::vector<Posting>& out) {
 }
 
 bool DecodeBlockMfns(std::string_view data, std::span<const int> ids, std::vector<int>& out) {
-  Reader r = MakeReader(data);
+  VarintReader r(data);
   long long mfn = 0;
   int last = -1;
-  while (r.p != r.end) {
+  while (!r.AtEnd()) {
     int delta, id, occ, seq;
     if (!r.Int(delta) || !r.Int(id) || !r.Int(occ) || !r.Int(seq)) return false;
     mfn += delta;
@@ -103,9 +75,9 @@ std::string EncodeTermList(std::span<const std::string> sortedTerms) {
 }
 
 bool DecodeTermList(std::string_view data, std::vector<std::string>& out) {
-  Reader r = MakeReader(data);
+  VarintReader r(data);
   std::string prev;
-  while (r.p != r.end) {
+  while (!r.AtEnd()) {
     std::uint64_t shared, rest;
     if (!r.Varint(shared) || !r.Varint(rest) || shared > prev.size() ||
         rest > static_cast<std::uint64_t>(r.end - r.p))

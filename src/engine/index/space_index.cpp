@@ -97,6 +97,7 @@ int SpaceIndex::WithReadTransaction(Fn&& fn) {
   if (int rc = NeedFile(); rc != kOk) return rc;
   try {
     Transaction t(db_.Sql(), Transaction::kRead);
+    db_.CheckLayout();
     // An empty file that a full rebuild never finished must not pass for an empty catalogue.
     if (db_.Incomplete())
       return Fail(kCorrupt, "the inverted file " + db_.HostPath() +
@@ -116,7 +117,7 @@ int SpaceIndex::Search(std::string_view expression, int nextMfn) {
   if (!parsed.root) return Fail(kSyntaxError, parsed.error);
   std::vector<int> hits;
   int rc = WithReadTransaction([&] {
-    PostingTable table(db_.Sql());
+    PostingTable table(db_);
     hits = EvaluateSearch(*parsed.root, table, nextMfn);
     return kOk;
   });
@@ -135,21 +136,21 @@ int SpaceIndex::GetHitMfns(int first, int last, int* out) const {
 
 int SpaceIndex::SeekTerm(std::string_view key) {
   return WithReadTransaction([&] {
-    PostingTable table(db_.Sql());
+    PostingTable table(db_);
     return cursor_.Seek(table, key, *CurrentCharTables());
   });
 }
 
 int SpaceIndex::NextTerm() {
   return WithReadTransaction([&] {
-    PostingTable table(db_.Sql());
+    PostingTable table(db_);
     return cursor_.Next(table);
   });
 }
 
 int SpaceIndex::PrevTerm() {
   return WithReadTransaction([&] {
-    PostingTable table(db_.Sql());
+    PostingTable table(db_);
     return cursor_.Prev(table);
   });
 }
@@ -158,7 +159,7 @@ int SpaceIndex::GetPostings(int first, int count, std::vector<Posting>& out) {
   out.clear();
   if (cursor_.position() != DictionaryCursor::Position::kAtTerm || first < 1 || count < 1) return 0;
   return WithReadTransaction([&] {
-    PostingTable table(db_.Sql());
+    PostingTable table(db_);
     table.ReadPostings(cursor_.Term(), out, static_cast<size_t>(first - 1) + static_cast<size_t>(count));
     out.erase(out.begin(), out.begin() + std::min(out.size(), static_cast<size_t>(first - 1)));
     return static_cast<int>(out.size());
