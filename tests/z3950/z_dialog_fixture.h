@@ -22,7 +22,7 @@ struct ZTestServerRecord {
 };
 
 class ZDialogTest : public ::testing::Test {
- protected:
+ public:
   testkit::TempFolder tmp;
   testkit::ScriptedPrompts prompts;
   ZWorkArea work;
