@@ -20,10 +20,10 @@ void ZDialogTest::TearDown() {
   Config().SERVERZ.clear();
 }
 
-void ZDialogTest::WriteServers(const std::vector<ZTestServerRecord>& servers) {
-  platform::CreateFolder("C:\\servers");
+void ZDialogTest::WriteServers(const std::vector<ZTestServerRecord>& servers, const std::string& folder) {
+  platform::CreateFolder(folder.substr(0, folder.size() - 1));
   CTyxoDatabase db;
-  db.Create("C:\\servers\\server.mst", false);
+  db.Create(folder + "server.mst", false);
   for (const ZTestServerRecord& s : servers) {
     db.ResetRecord(0);
     db.AddField(1, s.name);

@@ -32,8 +32,8 @@ class ZDialogTest : public ::testing::Test {
 
   static std::string E(int k) { return "E" + std::to_string(k); }
 
-  // server.mst in C:\servers\ with these records.
-  static void WriteServers(const std::vector<ZTestServerRecord>& servers);
+  // server.mst in the folder (C:\servers\ unless told) with these records.
+  static void WriteServers(const std::vector<ZTestServerRecord>& servers, const std::string& folder = "C:\\servers\\");
   // Retrieved records of request id, as the worker stores them (title "<title> k"), and log
   // lines; both inverted files brought up to date afterwards. The MFNs of the records.
   static std::vector<int> AddRetrieved(int id, int count, const std::string& title = "Title");
