@@ -212,6 +212,21 @@ TEST(FixedFieldEditor, TheModifiedFlagChangesOnlyWithAPositionsValue) {
   }
 }
 
+TEST(FixedFieldEditor, OkWithoutAnEditQueuesTheUpdatedEntryOnce) {
+  DemoEditor editor;
+  ASSERT_NE(editor.view, nullptr);
+  testkit::ScriptedPrompts prompts;
+  ASSERT_FALSE(editor.Session().ChangeLogged());
+  for (int run = 0; run < 2; ++run) {
+    std::unique_ptr<CFixedFieldDlg> dialog = editor.OpenDialog();
+    dialog->Control<QPushButton>(platform::IDOK)->click();
+    EXPECT_EQ(dialog->GetValue(), kBook008);
+  }
+  EXPECT_TRUE(editor.Session().ChangeLogged());
+  EXPECT_EQ(UpdatedEntries(editor.Session()), 1);
+  EXPECT_FALSE(editor.Session().Modified());
+}
+
 // A cancelled editor leaves the record as it was: with earlier edits the save prompt still
 // comes, without them none.
 TEST(FixedFieldEditor, CancelKeepsTheSavePromptOfEarlierEdits) {
