@@ -27,7 +27,8 @@ constexpr std::uint32_t kMarkedFore = 0x0000FF;     // red: the characters of th
 constexpr std::uint32_t kMarkedBack = 0xEBFFEB;
 constexpr int kLabelWidth = 3500;                    // twips
 constexpr int kGlyphWidth = 300;
-constexpr int kValueWidth = 3800;
+constexpr int kValueWidth = 3400;
+constexpr int kRowHeight = 315;                     // room for the 11 point labels
 constexpr int kCharacterWidth = 194;
 
 struct PositionGlyph {
@@ -155,6 +156,7 @@ void CFixedFieldDlg::FillPositionRows() {
   grid_.SetColAlignment(CPositionGrid::kColValue, CMSFlexGrid::kAlignLeftTop);
   for (int j = 0; j < model_.Count(); ++j) {
     const PositionDef& p = model_.Position(j);
+    grid_.SetRowHeight(j, kRowHeight);
     grid_.SetTextMatrix(j, CPositionGrid::kColLabel, p.label);
     FormatCell(grid_, j, CPositionGrid::kColLabel, {kLabelFore, kLabelBack, 11, false, nullptr});
     const PositionGlyph glyph = GlyphOfPosition(p.kind);
