@@ -299,7 +299,7 @@ TEST(FixedFieldEditor, TabAndUpWrapAroundThePositions) {
   EXPECT_EQ(fixture::CellBack(grid, 0, CPositionGrid::kColValue), 0xFFFFFFu);
 }
 
-TEST(FixedFieldEditor, EnterOpensTheEditorAfterItsDeferral) {
+TEST(FixedFieldEditor, EnterAfterItsDeferralOrATypedCharacterOpensTheEditor) {
   DemoEditor editor;
   ASSERT_NE(editor.view, nullptr);
   testkit::ScriptedPrompts prompts;
@@ -313,6 +313,15 @@ TEST(FixedFieldEditor, EnterOpensTheEditorAfterItsDeferral) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->CellEdit().isVisible(); }, 2000));
   EXPECT_EQ(dialog->CellEdit().Text(), "2004");
   EXPECT_TRUE(dialog->isVisible()) << "Enter never closes the dialog";
+  QTest::keyClick(dialog->CellEdit().EditWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog->CellEdit().isVisible());
+
+  // A character typed on a value opens the editor at its end; a full position takes no more.
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_X);
+  ASSERT_TRUE(dialog->CellEdit().isVisible());
+  EXPECT_EQ(dialog->CellEdit().Text(), "2004");
+  EXPECT_EQ(dialog->CellEdit().CursorPosition(), 4);
 }
 
 TEST(FixedFieldEditor, TheGlyphOpensTheCodeListAndCancelKeepsTheCode) {
