@@ -66,6 +66,12 @@ inline constexpr int kDescriptionHeader = 322;
 inline constexpr int kFindCodeLabel = 323;
 inline constexpr int kFindDescriptionLabel = 324;
 
+// The fixed-length field editor.
+inline constexpr int kFixedFieldCaption = 50;
+inline constexpr int kCodeTableLabel = 220;
+inline constexpr int kCodeTableNotLinked = 221;
+inline constexpr int kMaterialType = 308;
+
 // Formats.
 inline constexpr int kFormatSyntaxError = 190;
 inline constexpr int kFormatFileUnreadable = 192;
