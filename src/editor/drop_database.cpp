@@ -9,6 +9,7 @@
 #include "editor/view_hooks.h"
 #include "engine/tyxo.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -37,21 +38,27 @@ bool MoveOldBackup(const std::string& backup, std::string& movedTo) {
   }
 }
 
+std::string WithoutExtension(const std::string& path) { return path.size() > 4 ? path.substr(0, path.size() - 4) : path; }
+
 }  // namespace
 
 DropOutcome DropDatabaseFiles(const std::string& masterPath) {
   DropOutcome outcome;
-  const std::string base = masterPath.size() > 4 ? masterPath.substr(0, masterPath.size() - 4) : masterPath;
-  outcome.backupPath = base + ".bkp";
-  if (InUse(masterPath)) {
+  outcome.backupPath = WithoutExtension(masterPath) + ".bkp";
+  // The files are worked on under the names they have on disk, so that the backup and the new
+  // database keep the case of the master file's name.
+  const std::string master = platform::ResolvePath(masterPath).value_or(masterPath);
+  const std::string base = WithoutExtension(master);
+  const std::string backup = base + ".bkp";
+  if (InUse(master)) {
     outcome.result = DropResult::InUse;
     return outcome;
   }
-  if (!MoveOldBackup(outcome.backupPath, outcome.movedTo) || !platform::CopyFileOverwrite(masterPath, outcome.backupPath)) {
+  if (!MoveOldBackup(backup, outcome.movedTo) || !platform::CopyFileOverwrite(master, backup)) {
     outcome.result = DropResult::BackupFailed;
     return outcome;
   }
-  if (!platform::DeleteFile(masterPath)) {
+  if (!platform::DeleteFile(master)) {
     outcome.result = DropResult::DeleteFailed;
     return outcome;
   }
@@ -80,6 +87,7 @@ std::string DropFailureText(const DropOutcome& outcome, const std::string& maste
 }
 
 void RunDropDatabase(CQuorvelView& view) {
+  if (!view.Session().IsOpen()) return;
   {
     CDropDatabaseDlg dialog(&view);
     dialog.SetView(view);
