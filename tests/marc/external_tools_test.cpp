@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <sys/wait.h>
+#include <random>
 
 #include "marc/iso2709_writer.h"
 #include "marc/marcxml.h"
@@ -11,26 +10,13 @@
 #include "marc_fixtures.h"
 #include "platform/codepage.h"
 #include "testkit.h"
+#include "tool_run.h"
 
 using marcfix::Rec;
+using toolrun::RunTool;
+using toolrun::ToolRun;
 
 namespace {
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(const testkit::TempFolder& tmp, const std::string& command) {
-  const std::string out = tmp.Path() + "/tool.out", err = tmp.Path() + "/tool.err";
-  ToolRun run;
-  const int rc = std::system(("cd '" + tmp.Path() + "' && " + command + " >'" + out + "' 2>'" + err + "'").c_str());
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  run.out = tmp.Read("tool.out");
-  run.err = tmp.Read("tool.err");
-  return run;
-}
 
 // Records of every shape the writer meets, held in the database code page.
 std::vector<tyxo::Record> Records() {
