@@ -15,6 +15,7 @@
 using marcfix::Rec;
 using toolrun::RunTool;
 using toolrun::ToolRun;
+using toolrun::MaskLeaderLengthAndCoding;
 
 namespace {
 
@@ -46,24 +47,6 @@ std::vector<tyxo::Record> Records() {
   for (auto& r : records)
     for (auto& f : r.fields) f.data = platform::AnsiToOem(f.data);
   return records;
-}
-
-// Each record's line dump starts with its leader and ends with an empty line. The record
-// length (bytes of Windows-1252 or of UTF-8) and position 9 (the character coding) differ
-// between the two forms.
-std::string MaskLeaderLengthAndCoding(std::string dump) {
-  bool leaderLine = true;
-  for (std::size_t at = 0; at < dump.size();) {
-    std::size_t end = dump.find('\n', at);
-    if (end == std::string::npos) end = dump.size();
-    if (leaderLine && end - at > 9) {
-      dump.replace(at, 5, "?????");
-      dump[at + 9] = '?';
-    }
-    leaderLine = end == at;
-    at = end + 1;
-  }
-  return dump;
 }
 
 std::string Export(bool xml) {
