@@ -122,7 +122,7 @@ void CExportMarcDlg::OnInitDialog() {
   Control<QCheckBox>(kAlaDiacritics)->setText(ui::ToQt(Msg(msg::kExportAlaDiacritics)));
   Control<QLineEdit>(kMfnFrom)->setText("1");
   Control<QLineEdit>(kMfnTo)->setText(QString::number(view_ ? view_->Database().GetLastMfn() : 0));
-  const last_export::Record last = last_export::Load(SettingsFile());
+  const last_export::Record last = last_export::LoadLastExport(SettingsFile());
   Control<QLineEdit>(kFromDate)->setText(ui::ToQt(last.date));
   rememberedTag_ = last.tag;
   SetStaticText(kResult, "");
@@ -195,6 +195,8 @@ std::string CExportMarcDlg::GetFromFieldTag() {
   return rememberedTag_;
 }
 
+int CExportMarcDlg::GetDateMode() const { return Control<QComboBox>(kDateMode)->currentIndex(); }
+
 std::string CExportMarcDlg::GetExportTimestamp() {
   if (!view_) return {};
   std::string out;
@@ -210,7 +212,7 @@ MarcExportRequest CExportMarcDlg::BuildRequest() {
   r.from = platform::ReadInt(ui::FromQt(Control<QLineEdit>(kMfnFrom)->text()));
   r.to = platform::ReadInt(ui::FromQt(Control<QLineEdit>(kMfnTo)->text()));
   r.date = ui::FromQt(Control<QLineEdit>(kFromDate)->text());
-  r.dateMode = Control<QComboBox>(kDateMode)->currentIndex();
+  r.dateMode = GetDateMode();
   r.dateTag = GetFromFieldTag();
   r.outputBase = outputBase_;
   MarcExportChoices& c = r.choices;

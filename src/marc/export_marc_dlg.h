@@ -84,6 +84,8 @@ class CExportMarcDlg : public ui::CDialogBase {
   void ShowOutputName();
   void FillFromFieldCombo();
   std::string GetFromFieldTag();
+  // The index of the chosen date mode (export_rules::PassesDateFilter).
+  int GetDateMode() const;
   std::string GetExportTimestamp();
   std::string SettingsFile() const;
   MarcExportRequest BuildRequest();

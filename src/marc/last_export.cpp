@@ -39,7 +39,7 @@ std::optional<std::string> KeyValue(std::string_view text, std::string_view key)
   return std::string(text.substr(span.begin, span.end - span.begin));
 }
 
-std::string SetKeyValue(std::string text, std::string_view key, std::string_view value) {
+std::string ReplaceKeyValue(std::string text, std::string_view key, std::string_view value) {
   const ValueSpan span = FindValue(text, key);
   if (span.begin != std::string_view::npos) return text.replace(span.begin, span.end - span.begin, value);
   const std::string_view lineEnd = LineEnd(text);
@@ -50,7 +50,7 @@ std::string SetKeyValue(std::string text, std::string_view key, std::string_view
   return text;
 }
 
-Record Load(const std::string& settingsFile) {
+Record LoadLastExport(const std::string& settingsFile) {
   Record record;
   std::string text;
   if (!platform::ReadFile(settingsFile, text)) return record;
@@ -59,11 +59,11 @@ Record Load(const std::string& settingsFile) {
   return record;
 }
 
-bool Save(const std::string& settingsFile, const std::string& timestamp, const std::string& tag) {
+bool SaveLastExport(const std::string& settingsFile, const std::string& timestamp, const std::string& tag) {
   std::string text;
   if (!platform::ReadFile(settingsFile, text) || text.size() <= 1) return false;
-  text = SetKeyValue(std::move(text), kDateKey, timestamp);
-  text = SetKeyValue(std::move(text), kTagKey, tag.empty() ? kDefaultTag : std::string_view(tag));
+  text = ReplaceKeyValue(std::move(text), kDateKey, timestamp);
+  text = ReplaceKeyValue(std::move(text), kTagKey, tag.empty() ? kDefaultTag : std::string_view(tag));
   return platform::WriteFileReplace(settingsFile, text);
 }
 

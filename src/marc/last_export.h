@@ -25,7 +25,7 @@ inline constexpr std::string_view kDefaultTag = "005";
 std::optional<std::string> KeyValue(std::string_view text, std::string_view key);
 // text with key's value replaced on the first line that starts with it, or the line key + value
 // appended when none does.
-std::string SetKeyValue(std::string text, std::string_view key, std::string_view value);
+std::string ReplaceKeyValue(std::string text, std::string_view key, std::string_view value);
 
 struct Record {
   std::string date;  // "" when the file or the key is missing
@@ -33,9 +33,9 @@ struct Record {
 };
 
 // What the settings file (Windows path) holds.
-Record Load(const std::string& settingsFile);
+Record LoadLastExport(const std::string& settingsFile);
 // Records an export: false when the file is missing, holds one byte or less, or cannot be
 // written (it then stays as it was).
-bool Save(const std::string& settingsFile, const std::string& timestamp, const std::string& tag);
+bool SaveLastExport(const std::string& settingsFile, const std::string& timestamp, const std::string& tag);
 
 }  // namespace last_export

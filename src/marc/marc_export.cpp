@@ -128,11 +128,13 @@ MarcExportOutcome MarcExport::Run(MarcExportRequest request, const Timestamp& ti
   }
 
   const std::string stamp = timestamp ? timestamp() : std::string();
-  outcome.recorded = !stamp.empty() && last_export::Save(request.settingsFile, stamp, request.dateTag);
-  if (outcome.exported > 0) {
-    if (beforePacking_) beforePacking_();
-    outcome.archivePath = ArchivePath(request.outputBase);
-    outcome.archive = ZipFile(outcome.archivePath, outcome.output);
-  }
+  outcome.recorded = !stamp.empty() && last_export::SaveLastExport(request.settingsFile, stamp, request.dateTag);
+  if (outcome.exported > 0) ZipOutput(request, outcome);
   return outcome;
+}
+
+void MarcExport::ZipOutput(const MarcExportRequest& request, MarcExportOutcome& outcome) {
+  if (beforePacking_) beforePacking_();
+  outcome.archivePath = ArchivePath(request.outputBase);
+  outcome.archive = ZipFile(outcome.archivePath, outcome.output);
 }

@@ -66,6 +66,9 @@ class MarcExport {
   MarcExportOutcome Run(MarcExportRequest request, const Timestamp& timestamp);
 
  private:
+  // Packs the output into B + ".zip".
+  void ZipOutput(const MarcExportRequest& request, MarcExportOutcome& outcome);
+
   Progress progress_;
   std::function<void()> beforePacking_;
 };

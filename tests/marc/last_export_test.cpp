@@ -8,7 +8,7 @@
 #include "testkit.h"
 
 using last_export::KeyValue;
-using last_export::SetKeyValue;
+using last_export::ReplaceKeyValue;
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(LastExportKeys, ReplacedInPlaceOrAppendedAsALineOfItsOwn) {
       {"LDR=1000\r\nLASTEXPORTDATE=old", "LDR=1000\r\nLASTEXPORTDATE=T"},
       {"LDR=1000\r\nLASTEXPORTDATE=\r\n", "LDR=1000\r\nLASTEXPORTDATE=T\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(SetKeyValue(c.text, kDate, "T"), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ReplaceKeyValue(c.text, kDate, "T"), c.expected) << c.text;
 }
 
 struct LastExportFileTest : ::testing::Test {
@@ -62,24 +62,24 @@ struct LastExportFileTest : ::testing::Test {
 
 TEST_F(LastExportFileTest, AFileWithoutTheKeysGainsBothLinesAndASecondExportReplacesThem) {
   Put("LDR=1000\r\nWKST=\"BOOKS\"\r\n");
-  EXPECT_EQ(last_export::Load(path).date, "");
-  ASSERT_TRUE(last_export::Save(path, "20261218093005", "245"));
+  EXPECT_EQ(last_export::LoadLastExport(path).date, "");
+  ASSERT_TRUE(last_export::SaveLastExport(path, "20261218093005", "245"));
   EXPECT_EQ(Text(), "LDR=1000\r\nWKST=\"BOOKS\"\r\nLASTEXPORTDATE=20261218093005\r\nLASTEXPORTTAG=245\r\n");
-  ASSERT_TRUE(last_export::Save(path, "20261219100000", ""));
+  ASSERT_TRUE(last_export::SaveLastExport(path, "20261219100000", ""));
   EXPECT_EQ(Text(), "LDR=1000\r\nWKST=\"BOOKS\"\r\nLASTEXPORTDATE=20261219100000\r\nLASTEXPORTTAG=005\r\n");
-  const last_export::Record r = last_export::Load(path);
+  const last_export::Record r = last_export::LoadLastExport(path);
   EXPECT_EQ(r.date, "20261219100000");
   EXPECT_EQ(r.tag, "005");
 }
 
 TEST_F(LastExportFileTest, KeysOnLineOneAndLfOnlyFilesKeepEveryLine) {
   Put("LASTEXPORTTAG=008\nLDR=1000\nLASTEXPORTDATE=20200101000000\nWKST=BOOKS\n");
-  EXPECT_EQ(last_export::Load(path).tag, "008");
-  ASSERT_TRUE(last_export::Save(path, "20261218093005", "1006"));
+  EXPECT_EQ(last_export::LoadLastExport(path).tag, "008");
+  ASSERT_TRUE(last_export::SaveLastExport(path, "20261218093005", "1006"));
   EXPECT_EQ(Text(), "LASTEXPORTTAG=1006\nLDR=1000\nLASTEXPORTDATE=20261218093005\nWKST=BOOKS\n");
   // One key present, the other missing: the missing one is added, the other replaced.
   Put("LDR=1000\r\nLASTEXPORTDATE=20200101000000\r\nWKST=BOOKS");
-  ASSERT_TRUE(last_export::Save(path, "20261218093005", "245"));
+  ASSERT_TRUE(last_export::SaveLastExport(path, "20261218093005", "245"));
   EXPECT_EQ(Text(), "LDR=1000\r\nLASTEXPORTDATE=20261218093005\r\nWKST=BOOKS\r\nLASTEXPORTTAG=245\r\n");
 }
 
@@ -88,21 +88,21 @@ TEST_F(LastExportFileTest, AFileOfMoreThanTenThousandBytesIsKeptWhole) {
   for (int i = 0; text.size() < 12000; ++i) text += "; comment line " + std::to_string(i) + " of the settings\r\n";
   text += "LASTEXPORTDATE=20200101000000\r\nLAST=end\r\n";
   Put(text);
-  EXPECT_EQ(last_export::Load(path).date, "20200101000000");
-  ASSERT_TRUE(last_export::Save(path, "20261218093005", "245"));
+  EXPECT_EQ(last_export::LoadLastExport(path).date, "20200101000000");
+  ASSERT_TRUE(last_export::SaveLastExport(path, "20261218093005", "245"));
   std::string expected = text;
   expected.replace(expected.find("20200101000000"), 14, "20261218093005");
   EXPECT_EQ(Text(), expected + "LASTEXPORTTAG=245\r\n");
 }
 
 TEST_F(LastExportFileTest, AMissingOrOneByteFileIsNotRecorded) {
-  EXPECT_FALSE(last_export::Save(path, "20261218093005", "245"));
+  EXPECT_FALSE(last_export::SaveLastExport(path, "20261218093005", "245"));
   EXPECT_FALSE(std::filesystem::exists(tmp.DriveC() + "/cat/quorvel/quorvel2.cip"));
-  EXPECT_EQ(last_export::Load(path).date, "");
+  EXPECT_EQ(last_export::LoadLastExport(path).date, "");
   Put("\n");
-  EXPECT_FALSE(last_export::Save(path, "20261218093005", "245"));
+  EXPECT_FALSE(last_export::SaveLastExport(path, "20261218093005", "245"));
   EXPECT_EQ(Text(), "\n");
   Put("\r\n");
-  EXPECT_TRUE(last_export::Save(path, "20261218093005", "245"));
+  EXPECT_TRUE(last_export::SaveLastExport(path, "20261218093005", "245"));
   EXPECT_EQ(Text(), "\r\nLASTEXPORTDATE=20261218093005\r\nLASTEXPORTTAG=245\r\n");
 }
