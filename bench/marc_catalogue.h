@@ -2,13 +2,15 @@
 // The catalogue the MARC benchmarks work on: an ISO 2709 file read into TaggedRecordText, and
 // those texts loaded into an engine database as the import leaves catalogue records (the
 // database code page, the leader's positions 05, 06, 07, 17 and 18 in the leader fields under
-// kLeaderBase, no leader pseudo-field), with the engine's bulk option.
+// kLeaderBase, no leader pseudo-field), with the engine's bulk option; the input file named on a
+// benchmark's command line or generated.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench_kit.h"
 #include "db/database.h"
 #include "engine/tyxo.h"
 #include "marc/iso2709_reader.h"
@@ -19,6 +21,20 @@ namespace bench_catalogue {
 namespace fs = std::filesystem;
 
 inline constexpr int kLeaderBase = 10000;
+
+// The input of a benchmark: the file named as its first argument, or else 100,000 records
+// generated into `folder` by `marc_bench --generate` (found beside the running program). Empty
+// (after saying why) when the generator cannot be run.
+inline fs::path InputFile(int argc, char** argv, const fs::path& folder) {
+  if (argc > 1) return fs::absolute(argv[1]);
+  const fs::path input = folder / "generated.mrc";
+  const fs::path generator = fs::path(argv[0]).parent_path() / "marc_bench";
+  if (bench_kit::TimeProgram({generator.string(), "--generate", input.string(), "100000"}) < 0) {
+    std::printf("%s --generate could not be run\n", generator.c_str());
+    return {};
+  }
+  return input;
+}
 
 // The file read in blocks and cut at each 0x1D (a record may span two blocks); each record
 // turned into TaggedRecordText.
