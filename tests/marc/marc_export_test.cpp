@@ -146,6 +146,15 @@ TEST_F(MarcExportTest, ARecordLockedByAnOpenEditorIsExported) {
   EXPECT_EQ(ControlNumbers(Read("cat/biblio/biblio.mrc")), (std::vector<std::string>{"r1", "r2", "r3"}));
 }
 
+TEST_F(MarcExportTest, ARecordThatCannotBeReadIsLeftOutNotTheOneBeforeRepeated) {
+  ASSERT_TRUE(cat.tmp.Damage("c/cat/biblio/biblio.mst", "Never dated"));
+  const MarcExportOutcome outcome = Run(Request());
+  EXPECT_EQ(outcome.status, Status::Exported);
+  EXPECT_EQ(outcome.exported, 2);
+  EXPECT_EQ(outcome.skipped, 2);  // the damaged record 3 and the long record 5
+  EXPECT_EQ(ControlNumbers(Read("cat/biblio/biblio.mrc")), (std::vector<std::string>{"r1", "r2"}));
+}
+
 TEST_F(MarcExportTest, AFailedWriteStopsTheExportUnrecordedAndUnpacked) {
   std::filesystem::create_symlink("/dev/full", Host("cat/biblio/biblio.mrc"));
   const MarcExportOutcome outcome = Run(Request());
