@@ -3,7 +3,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/record_locks.h"
 #include "z3950/z_databases.h"
@@ -44,15 +48,34 @@ class HeldRequest {
   bool locked_ = false;
 };
 
+// Passes the worker's texts on to the test's host and runs act once, inside the run, at the
+// first text that starts with prefix.
+class LockingHost final : public ZWorkerHost {
+ public:
+  LockingHost(RecordingHost& host, std::string prefix, std::function<void()> act)
+      : host_(host), prefix_(std::move(prefix)), act_(std::move(act)) {}
+  void SetStatusText(const std::string& text) override {
+    if (act_ && text.rfind(prefix_, 0) == 0) std::exchange(act_, nullptr)();
+    host_.SetStatusText(text);
+  }
+  void WorkerFinished() override { host_.WorkerFinished(); }
+
+ private:
+  RecordingHost& host_;
+  std::string prefix_;
+  std::function<void()> act_;
+};
+
 }  // namespace
 
 TEST_F(ZWorkerTest, AStopDuringTheFetchEndsTheRunWithTheIndexesUpdated) {
   const int id = work.Queue({{Server("First", "Default?fetch-delay=0.1"), Server("Second")}, "50", "50"});
   const int next = work.Queue({{Server("Test")}, "2", "2"});
   std::thread worker([this] { Run(); });
-  ASSERT_TRUE(WaitFor([&] { return work.LastMfn("zrecs") >= 3; }));
+  const bool fetching = WaitFor([&] { return work.LastMfn("zrecs") >= 3; });
   ZStopRequested = true;
-  worker.join();
+  worker.join();  // before any assertion can leave the test
+  ASSERT_TRUE(fetching);
 
   const int stored = work.LastMfn("zrecs");
   EXPECT_LT(stored, 10) << "no further record after the stop";
@@ -108,14 +131,15 @@ TEST_F(ZWorkerTest, ARequestLockedElsewhereIsWaitedForABoundedTime) {
 }
 
 TEST_F(ZWorkerTest, AFailedFinalLockLeavesTheRequestTakenAndStillIndexesItsRecords) {
-  const int id = work.Queue({{Server("Slow", "Default?fetch-delay=0.2")}, "4", "4"});
-  std::thread worker([this] { Run(); });
-  ASSERT_TRUE(WaitFor([&] { return work.Status(id) == zstatus::kTaken; }));
-  {
-    HeldRequest lock(id);
-    ASSERT_TRUE(lock.Locked());
-    worker.join();
-  }
+  const int id = work.Queue({{Server("Test")}, "4", "4"});
+  // The request is locked elsewhere when the worker reports its search: by then the worker has
+  // written "taken" and released the request, and its final re-lock is still to come.
+  std::optional<HeldRequest> lock;
+  LockingHost locking(host, E(454), [&] { lock.emplace(id); });
+  RunZRetrieval(locking, settings);
+  ASSERT_TRUE(lock.has_value()) << "the search was reported";
+  EXPECT_TRUE(lock->Locked());
+  lock.reset();
   EXPECT_EQ(work.Status(id), zstatus::kTaken);
   EXPECT_EQ(host.Last(), "E465");
   EXPECT_EQ(work.Found(id), 4);

@@ -2,8 +2,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <chrono>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -31,6 +30,24 @@ bool Accepts(int port) {
   const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
   return ok;
+}
+
+// Starts the program argv[0] with stdin, stdout and stderr on /dev/null and ended by SIGTERM
+// when the test process dies: a test binary that crashes leaves no server behind, and none
+// holding the test runner's output pipe open (which would make the runner wait for it until its
+// timeout). Only async-signal-safe calls between fork and exec. The child's id, or -1.
+pid_t SpawnTiedToThisProcess(char* const argv[]) {
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);
+  const int null = ::open("/dev/null", O_RDWR);
+  if (null < 0) ::_exit(127);
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::dup2(null, fd) < 0) ::_exit(127);
+  if (null > 2) ::close(null);
+  ::execvp(argv[0], argv);
+  ::_exit(127);
 }
 
 }  // namespace
@@ -65,7 +82,8 @@ bool ZTestServer::StartOn(int port, const std::string& logFile) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (::posix_spawnp(&pid_, "yaz-ztest", nullptr, nullptr, argv.data(), environ) != 0) {
+  pid_ = SpawnTiedToThisProcess(argv.data());
+  if (pid_ <= 0) {
     pid_ = -1;
     return false;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // A real yaz-ztest Z39.50 server on a free port of 127.0.0.1, started by the object and ended by
-// its process id when the object goes. Its database "Default" answers a query term with leading
-// digits with that many hits (the 24 test records over and over); database-name options such as
-// "Default?fetch-delay=2" make it slow; an unknown database gives diagnostic 109.
+// its process id when the object goes, or by the system when the thread that made the object
+// dies (a crashed test leaves none running). Its database "Default" answers a query term with
+// leading digits with that many hits (the 24 test records over and over); database-name options
+// such as "Default?fetch-delay=2" make it slow; an unknown database gives diagnostic 109.
 #include <sys/types.h>
 
 #include <string>
