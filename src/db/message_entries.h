@@ -225,4 +225,7 @@ inline constexpr int kImportDeleteAllAsk = 482;
 inline constexpr int kImportCharacterMap = 495;
 inline constexpr int kImportAutonumber = 524;
 
+// Help and manual pages.
+inline constexpr int kHelpPageMissing = 238;
+
 }  // namespace msg
