@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Makes the pictures of the help pages again, offscreen, from the built installation folder:
-# data/help/img/main_window.png is the main window with the demo catalogue open.
-# Run after scripts/build.sh (it needs build/install and build/bench/startup_bench).
+# Makes the pictures of the help pages again, offscreen, from the built installation folder, into
+# data/help/img/: the main window, the search window and the three definition editors (see
+# tests/support/make_screenshots.cpp). Builds first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=data/help/img
-mkdir -p "$out"
-install=build/install
-[ -d "$install" ] || { echo "build first: bash scripts/build.sh" >&2; exit 1; }
-# A private HOME, so the picture shows the installation as shipped and nothing of the user's.
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j 6 --target make_screenshots quorvel_install
+mkdir -p data/help/img
+# A private HOME, so the pictures show the installation as shipped and nothing of the user's.
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-HOME="$home" QT_QPA_PLATFORM=offscreen build/bench/startup_bench "$install" --grab "$PWD/$out/main_window.png"
-echo "wrote $out/main_window.png"
+HOME="$home" QT_QPA_PLATFORM=offscreen build/tests/make_screenshots build/install data/help/img

@@ -3,6 +3,8 @@
 // data/help, the manual's page, and each field row's manual page under MANUAL= on data/manual,
 // whose anchor (the part of 041 after "#") is on that page.
 #include <QPushButton>
+#include <algorithm>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -42,6 +44,37 @@ std::string ReadHost(const std::string& path) {
   return text.str();
 }
 
+// Follows the links (href and src) of a page and of the pages it reaches in the folder, and
+// gives every local target reached; a target file or anchor that does not exist fails the test.
+std::vector<std::string> PageLinks(const std::string& folder, const std::string& first) {
+  std::vector<std::string> reached;
+  std::vector<std::string> pending = {first};
+  std::set<std::string> seen = {first};
+  const std::regex link(R"re((?:href|src)="([^"]*)")re");
+  while (!pending.empty()) {
+    const std::string page = pending.back();
+    pending.pop_back();
+    const std::string text = ReadHost(folder + page);
+    EXPECT_FALSE(text.empty()) << page;
+    const std::string base = std::filesystem::path(page).parent_path().string();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
+      const std::string target = (*it)[1].str();
+      if (target.rfind("http", 0) == 0) continue;
+      const std::size_t hash = target.find('#');
+      std::string file = target.substr(0, hash);
+      file = file.empty() ? page : std::filesystem::path(base.empty() ? file : base + "/" + file).lexically_normal().string();
+      EXPECT_TRUE(std::filesystem::exists(folder + file)) << page << " -> " << target;
+      if (hash != std::string::npos) {
+        EXPECT_NE(ReadHost(folder + file).find("id=\"" + target.substr(hash + 1) + "\""), std::string::npos)
+            << page << " -> " << target;
+      }
+      if (file != page) reached.push_back(std::filesystem::path(target.substr(0, hash)).string());
+      if (file.size() > 4 && file.substr(file.size() - 4) == ".htm" && seen.insert(file).second) pending.push_back(file);
+    }
+  }
+  return reached;
+}
+
 // A button of a modal dialog run through the prompts service, clicked once it is set up.
 std::function<int(platform::ModalDialog&)> ClickHelp(testkit::ScriptedPrompts& prompts, const std::string& page,
                                                      int button) {
@@ -70,13 +103,12 @@ TEST(HelpPagesDemo, TheHelpFolderHoldsEveryPageTheCommandsOpen) {
   prompts.ExpectDialog("CPftListDlg", ClickHelp(prompts, help + "pft21.htm", CPftListDlg::kHelp));
   RunPrintFormatManager(view->Session(), view);
   EXPECT_TRUE(prompts.AllConsumed());
-  // The manual that the Help menu opens, and the pages it links to.
-  const std::string manual = ReadHost(SourceData() + "help/manual.htm");
-  EXPECT_NE(manual.find("id=\"queries\""), std::string::npos);
-  for (const char* page : {"fdt21.htm", "fmt21.htm", "pft21.htm", "../manual/b245.htm", "img/main_window.png"}) {
-    EXPECT_NE(manual.find(std::string("\"") + page), std::string::npos) << page;
-    EXPECT_TRUE(std::filesystem::exists(SourceData() + "help/" + page)) << page;
-  }
+  // The manual that the Help menu opens, and every page and picture the pages link to, with
+  // each anchor named.
+  const std::vector<std::string> links = PageLinks(SourceData() + "help/", "manual.htm");
+  EXPECT_GE(links.size(), 10u);
+  for (const char* page : {"fdt21.htm", "fmt21.htm", "pft21.htm", "../manual/b245.htm", "img/main_window.png"})
+    EXPECT_NE(std::find(links.begin(), links.end(), page), links.end()) << page;
 }
 
 TEST(HelpPagesDemo, EveryFieldRowOfEveryDemoWorksheetOpensItsManualPageAndAnchor) {
