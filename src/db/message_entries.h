@@ -66,6 +66,12 @@ inline constexpr int kDescriptionHeader = 322;
 inline constexpr int kFindCodeLabel = 323;
 inline constexpr int kFindDescriptionLabel = 324;
 
+// The fixed-length field editor.
+inline constexpr int kFixedFieldCaption = 50;
+inline constexpr int kCodeTableLabel = 220;
+inline constexpr int kCodeTableNotLinked = 221;
+inline constexpr int kMaterialType = 308;
+
 // Formats.
 inline constexpr int kFormatSyntaxError = 190;
 inline constexpr int kFormatFileUnreadable = 192;
@@ -211,19 +217,55 @@ inline constexpr int kZ3950Busy = 469;
 inline constexpr int kZ3950MaintenanceAsk = 478;
 inline constexpr int kZ3950MaintenanceOpen = 479;
 
+// The buttons and question the import and Z39.50 dialogs share.
+inline constexpr int kInsertRecordButton = 421;
+inline constexpr int kDeleteRecordButton = 423;
+inline constexpr int kCloseButton = 426;
+inline constexpr int kDeleteAllAsk = 482;
+
 // The MARC import.
 inline constexpr int kImportCaption = 417;
 inline constexpr int kImportPathLabel = 418;
 inline constexpr int kImportProcess = 419;
 inline constexpr int kImportRecordsRead = 420;
-inline constexpr int kImportInsertThis = 421;
 inline constexpr int kImportInsertAll = 422;
-inline constexpr int kImportDeleteRecord = 423;
 inline constexpr int kImportDeleteAll = 424;
-inline constexpr int kImportClose = 426;
-inline constexpr int kImportDeleteAllAsk = 482;
 inline constexpr int kImportCharacterMap = 495;
 inline constexpr int kImportAutonumber = 524;
+
+// The Z39.50 dialogs: the queue, results and log; the search form; maintenance.
+inline constexpr int kZSearchTitle = 427;
+inline constexpr int kZServersLabel = 428;
+inline constexpr int kZRequestsLabel = 429;
+inline constexpr int kZResultsLabel = 430;        // after "[" + hits + "] "
+inline constexpr int kZSubmitButton = 431;
+inline constexpr int kZCopyFailed = 432;
+inline constexpr int kZCancelButton = 435;
+inline constexpr int kZFirstAccessPoint = 436;    // 436 to 446, one per access point
+inline constexpr int kZLimitWord = 447;
+inline constexpr int kZSelectAllButton = 448;
+inline constexpr int kZTermsLabel = 449;
+inline constexpr int kZLimitLabel = 450;
+inline constexpr int kZNewSearchButton = 451;
+inline constexpr int kZLogLabel = 452;
+inline constexpr int kZStopButton = 453;
+inline constexpr int kZRepeatButton = 462;
+inline constexpr int kZNoServerChosen = 463;
+inline constexpr int kZTermsMissing = 464;
+inline constexpr int kZRequestNotQueued = 466;
+inline constexpr int kZDatabasesBusy = 467;
+inline constexpr int kZMaintenanceTitle = 470;
+inline constexpr int kZDeleteRequestButton = 471;
+inline constexpr int kZDeleteAllButton = 472;
+inline constexpr int kZReindexButton = 473;
+inline constexpr int kZUnlockButton = 474;
+inline constexpr int kZRecordCount = 475;         // + " " + count
+inline constexpr int kZUnlockFailed = 476;
+inline constexpr int kZUnlocked = 477;
+inline constexpr int kZReindexFailed = 480;
+inline constexpr int kZReindexed = 481;
+inline constexpr int kZRecordsDeleted = 483;      // + ":" + count, in the log
+inline constexpr int kZServerColumn = 490;        // 490 to 493: name, database, host, port
 
 // Help and manual pages.
 inline constexpr int kHelpPageMissing = 238;

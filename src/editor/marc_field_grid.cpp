@@ -92,9 +92,10 @@ void CMarcFieldGrid::OnDeferredEdit() {
   if (!session_ || Row() == 0 || Col() != kColContent || session_->Deleted()) return;
   const FieldDef* def = session_->Dictionary().FirstOf(TextMatrix(Row(), kColTag));
   if (def && def->fixedLength != 0) {
-    // Fixed-length fields have their own editor; the row only becomes the highlighted one.
+    // Fixed-length fields have their own editor, over the positions of the row's field.
     session_->Roles().highlighted = Row();
     session_->Roles().current = Row();
+    emit FixedFieldEditRequested();
     return;
   }
   short key = 13;

@@ -3,7 +3,8 @@
 // record session's, painting and clicking them the view's; this class edits its cells in place
 // through the session and asks the view for a repaint or the grid-click action by its signals:
 // - Enter (after the deferral) or a typed character opens the cell editor on the content column
-//   of a row that may be typed into; on the other rows the grid-click action runs instead (the
+//   of a row that may be typed into; Enter or a double-click on a fixed-length field's row asks
+//   for the fixed-length field editor instead; on the other rows the grid-click action runs instead (the
 //   expansion on "±", the code-list picker or the index-term lookup on rows that take no typing);
 // - Tab and Down, Up move between rows, cycling through the subfield rows of an expanded field;
 //   Esc on a subfield row collapses its field; F2 deletes the occurrence of the current row; F3
@@ -63,6 +64,8 @@ class CMarcFieldGrid : public CEditableGrid {
   void ContentLengthChanged(int length);
   // F3 (1) or F4 (2): the indicator list is to drop down.
   void IndicatorListRequested(int which);
+  // Enter or a double-click on a fixed-length field's row: its positions are to be edited.
+  void FixedFieldEditRequested();
 
  private:
   // Commits the text of the current row. Text as the cell held it when the edit began changes

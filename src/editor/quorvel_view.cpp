@@ -54,6 +54,7 @@ CQuorvelView::CQuorvelView(CDocument* document, QWidget* parent)
   connect(&Grid(), &CMarcFieldGrid::ClickActionRequested, this, [this] { OnClickWorksheetGrid(); });
   connect(&Grid(), &CMarcFieldGrid::RepaintRequested, this, [this](int first) { PaintRows(first, 0); });
   connect(&Grid(), &CMarcFieldGrid::ContentLengthChanged, this, [this](int n) { SetContentLength(n); });
+  connect(&Grid(), &CMarcFieldGrid::FixedFieldEditRequested, this, [this] { EditFixedPositionField(); });
   connect(&Grid(), &CMarcFieldGrid::IndicatorListRequested, this, [this](int which) {
     CSortedCombo* list = which == 1 ? form_->Indicator1() : form_->Indicator2();
     if (list->count() > 0) {

@@ -60,6 +60,8 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void PaintRows(int first, int last);
   // The grid-click action on the grid's current row and column.
   void OnClickWorksheetGrid();
+  // The fixed-length field editor on the grid's current row (quorvel_view_fixed.cpp).
+  void EditFixedPositionField();
 
   // Commands (quorvel_view_commands.cpp).
   void OnSaveRecord();

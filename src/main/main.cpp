@@ -13,6 +13,7 @@
 #include "search/search_doc.h"
 #include "ui/qt_prompts.h"
 #include "ui/text.h"
+#include "z3950/z3950_install.h"
 #include "z3950/z_retrieval_thread.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     InstallZ3950Worker();
     InstallMarcImport();
     InstallWorksheetEditor();
+    InstallZ3950Dialogs();
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(ui::FromQt(arguments[i]));

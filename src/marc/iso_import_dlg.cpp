@@ -53,9 +53,9 @@ constexpr ButtonDef kButtons[] = {
     {CIsoImportDlg::kPrevPage, "<<", 0, &CIsoImportDlg::OnPrevPage},
     {CIsoImportDlg::kNextPage, ">>", 0, &CIsoImportDlg::OnNextPage},
     {CIsoImportDlg::kShowRecord, "PFT", 0, &CIsoImportDlg::OnShowRecord},
-    {CIsoImportDlg::kInsertThis, nullptr, msg::kImportInsertThis, &CIsoImportDlg::OnInsertThis},
+    {CIsoImportDlg::kInsertThis, nullptr, msg::kInsertRecordButton, &CIsoImportDlg::OnInsertThis},
     {CIsoImportDlg::kInsertAll, nullptr, msg::kImportInsertAll, &CIsoImportDlg::OnInsertAll},
-    {CIsoImportDlg::kDeleteRecord, nullptr, msg::kImportDeleteRecord, &CIsoImportDlg::OnDeleteRecord},
+    {CIsoImportDlg::kDeleteRecord, nullptr, msg::kDeleteRecordButton, &CIsoImportDlg::OnDeleteRecord},
     {CIsoImportDlg::kDeleteAll, nullptr, msg::kImportDeleteAll, &CIsoImportDlg::OnDeleteAll},
 };
 
@@ -99,7 +99,7 @@ void CIsoImportDlg::OnInitDialog() {
   SetStaticText(kPathLabel, Msg(msg::kImportPathLabel));
   for (const ButtonDef& b : kButtons)
     Control<QPushButton>(b.id)->setText(ui::ToQt(b.fixed ? std::string(b.fixed) : Msg(b.entry)));
-  Control<QPushButton>(platform::IDCANCEL)->setText(ui::ToQt(Msg(msg::kImportClose)));
+  Control<QPushButton>(platform::IDCANCEL)->setText(ui::ToQt(Msg(msg::kCloseButton)));
   Control<QCheckBox>(kCharacterMap)->setText(ui::ToQt(Msg(msg::kImportCharacterMap)));
   Control<QCheckBox>(kAutonumber)->setText(ui::ToQt(Msg(msg::kImportAutonumber)));
   grid_->SetCols(CRecordStore::GetResultColumnCount());
@@ -267,7 +267,7 @@ void CIsoImportDlg::OnDeleteRecord() {
 }
 
 void CIsoImportDlg::OnDeleteAll() {
-  if (platform::ShowMessage(Msg(msg::kImportDeleteAllAsk), platform::MB_YESNO | platform::MB_ICONSTOP) !=
+  if (platform::ShowMessage(Msg(msg::kDeleteAllAsk), platform::MB_YESNO | platform::MB_ICONSTOP) !=
       platform::IDYES)
     return;
   if (scratch_.Recreate() < 0)

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <filesystem>
 
 #include "catalog_fixture.h"
+#include "demo_links_fixture.h"
 #include "editor/codigos_dlg.h"
 #include "editor/grid_rows.h"
 #include "editor/term_lookup_dlg.h"
@@ -15,32 +15,10 @@ namespace {
 
 using fixture::ChooseTab;
 using fixture::ClickCell;
+using fixture::DemoWithLinks;
 using fixture::Occurrences;
 using fixture::RowOf;
 using namespace grid_rows;
-
-// The demo catalogue with CODES, NAMES and DOTS= as its quorvel2.cip gives them.
-struct DemoWithLinks {
-  DemoWithLinks() {
-    const char* src = std::getenv("QUORVEL_SOURCE_DIR");
-    const std::string data = std::string(src ? src : ".") + "/data/";
-    const std::string base = cat.tmp.Path() + "/c/cat/";
-    for (const auto& [db, source, fst] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"codes/codes", "codes/codes.txt", "codes/codes.fst"},
-             {"names/names", "names/names.txt", "names/names.fst"},
-             {"demo/quorvel/punct", "demo/punct.txt", ""}}) {
-      std::filesystem::create_directories(std::filesystem::path(base + db).parent_path());
-      fixture::Tyxo({"create", base + db});
-      fixture::Tyxo({"load", base + db, data + source});
-      if (fst.empty()) continue;
-      std::filesystem::copy_file(data + fst, base + db + ".fst");
-      fixture::Tyxo({"reindex", base + db});
-    }
-    DbProfile().linked = {{"CODES", "C:\\CAT\\CODES\\CODES"}, {"NAMES", "C:\\CAT\\NAMES\\NAMES"}};
-    DbProfile().DOTS = "C:\\cat\\demo\\quorvel\\punct";
-  }
-  fixture::Catalog cat{fixture::DemoSources{}};
-};
 
 int RowOfSubfield(CMSFlexGrid& g, int fieldRow, char code) {
   for (int r = fieldRow + 1; r < g.Rows() && IsSubfieldRow(g, r); ++r)

@@ -37,7 +37,16 @@ SearchApp::SearchApp(const std::string& records, const std::string& name) : inst
   AddCatalogue(name, records);
 }
 
-SearchApp::SearchApp(Demo) : inst({"DB=demo"}) {
+namespace {
+
+std::vector<std::string> With(std::vector<std::string> settings, const std::string& line) {
+  settings.push_back(line);
+  return settings;
+}
+
+}  // namespace
+
+SearchApp::SearchApp(Demo, const std::vector<std::string>& settings) : inst(With(settings, "DB=demo")) {
   WriteTexts();
   const char* source = std::getenv("QUORVEL_SOURCE_DIR");
   const std::string data = std::string(source ? source : ".") + "/data/demo/";

@@ -22,9 +22,10 @@ namespace searchfx {
 struct SearchApp {
   // The catalogue named by DB= with the given records.
   explicit SearchApp(const std::string& records, const std::string& name = "biblio");
-  // The demo catalogue of the installation data (C:\cat\demo\), built from its sources.
+  // The demo catalogue of the installation data (C:\cat\demo\), built from its sources; settings
+  // are further lines of quorvel.cip.
   struct Demo {};
-  explicit SearchApp(Demo);
+  explicit SearchApp(Demo, const std::vector<std::string>& settings = {});
   ~SearchApp();
 
   // Another catalogue with its definitions, index and profile par\<name>.par.
