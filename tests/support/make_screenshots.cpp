@@ -5,8 +5,10 @@
 //
 // main_window.png    the main window on the start-up catalogue
 // search_window.png  the search window after a search
-// fdt21_dialog.png, fmt21_dialog.png, pft21_dialog.png  the three definition editors, each left
-//                    with Cancel, so the definitions stay as they were
+// fixed_field_dialog.png  the fixed-length field editor on the first record's 008
+// z3950_dialog.png   the Z39.50 window
+// fdt21_dialog.png, fmt21_dialog.png, pft21_dialog.png  the three definition editors
+// Every dialog is left with Cancel, so the catalogue and its definitions stay as they were.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/main_frame.h"
@@ -25,7 +28,11 @@
 #include "defs/fdt21_install.h"
 #include "defs/fmt21_install.h"
 #include "defs/pft_manager.h"
+#include "editor/fixed_field_editor.h"
+#include "editor/grid_rows.h"
+#include "editor/marc_field_grid.h"
 #include "editor/quorvel_doc.h"
+#include "editor/quorvel_view.h"
 #include "platform/prompts.h"
 #include "search/busqueda_view.h"
 #include "search/search_doc.h"
@@ -33,6 +40,7 @@
 #include "ui/command_ids.h"
 #include "ui/command_router.h"
 #include "ui/qt_prompts.h"
+#include "z3950/z3950_install.h"
 
 namespace {
 
@@ -56,8 +64,8 @@ void Save(QWidget* widget, const char* name) {
   std::printf("%s (%dx%d)\n", path.c_str(), picture.width(), picture.height());
 }
 
-// Runs a command that shows a modal dialog: the dialog is pictured once shown, then cancelled.
-void PictureDialog(int command, const char* name) {
+// Runs what shows a modal dialog: the dialog is pictured once shown, then cancelled.
+void PictureDialog(const std::function<bool()>& show, const char* name) {
   bool seen = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -69,8 +77,8 @@ void PictureDialog(int command, const char* name) {
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
   });
   poll.start(50);
-  if (!ui::Router().Execute(command) || !seen) {
-    std::fprintf(stderr, "command %d showed no dialog\n", command);
+  if (!show() || !seen) {
+    std::fprintf(stderr, "%s: no dialog showed\n", name);
     ++failures;
   }
 }
@@ -99,6 +107,7 @@ int main(int argc, char** argv) {
     InstallFieldDefinitionEditor();
     InstallSearchWindow(app);
     InstallWorksheetEditor();
+    InstallZ3950Dialogs();
     if (!app.InitInstance()) {
       std::fprintf(stderr, "start-up ended without a window\n");
       return 1;
@@ -107,9 +116,21 @@ int main(int argc, char** argv) {
     while (!frame->windowHandle() || !frame->windowHandle()->isExposed()) QCoreApplication::processEvents();
     Settle();
     Save(frame, "main_window.png");
-    PictureDialog(ui::cmd::kFieldDefinitions, "fdt21_dialog.png");
-    PictureDialog(ui::cmd::kWorksheetEditor, "fmt21_dialog.png");
-    PictureDialog(ui::cmd::kPrintFormats, "pft21_dialog.png");
+    auto command = [](int id) { return [id] { return ui::Router().Execute(id); }; };
+    if (auto* view = qobject_cast<CQuorvelView*>(frame->ActiveView())) {
+      CMarcFieldGrid& grid = view->Grid();
+      for (int r = 1; r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, grid_rows::kColTag) != "008") continue;
+        grid.SetRow(r);
+        grid.SetCol(grid_rows::kColContent);
+        PictureDialog([&] { return RunFixedFieldEditor(view->Session(), grid, view); }, "fixed_field_dialog.png");
+        break;
+      }
+    }
+    PictureDialog(command(ui::cmd::kZ3950Dialog), "z3950_dialog.png");
+    PictureDialog(command(ui::cmd::kFieldDefinitions), "fdt21_dialog.png");
+    PictureDialog(command(ui::cmd::kWorksheetEditor), "fmt21_dialog.png");
+    PictureDialog(command(ui::cmd::kPrintFormats), "pft21_dialog.png");
     if (ui::Router().Execute(ui::cmd::kSearchButton)) {
       if (auto* search = qobject_cast<CBusquedaView*>(frame->ActiveView())) {
         search->Form().Query()->setPlainText("SPAIN * HISTORY");
