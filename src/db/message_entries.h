@@ -267,6 +267,19 @@ inline constexpr int kZReindexed = 481;
 inline constexpr int kZRecordsDeleted = 483;      // + ":" + count, in the log
 inline constexpr int kZServerColumn = 490;        // 490 to 493: name, database, host, port
 
+// Record copy and the record clipboard.
+inline constexpr int kCopyToNewRecord = 525;
+inline constexpr int kCopyOverRecord = 526;
+inline constexpr int kCopyCaption = 527;
+
+// Drop database.
+inline constexpr int kDropExplanation = 484;
+inline constexpr int kDropCaption = 485;
+inline constexpr int kDropButton = 486;
+inline constexpr int kDropCancel = 487;
+inline constexpr int kDropConfirm = 488;
+inline constexpr int kDropBackupFailed = 489;
+
 // Help and manual pages.
 inline constexpr int kHelpPageMissing = 238;
 

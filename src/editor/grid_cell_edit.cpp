@@ -142,6 +142,30 @@ void CGridCellEdit::ClearSelection() {
   }
 }
 
+std::pair<int, int> CGridCellEdit::Selection() const {
+  if (multi_) {
+    const QTextCursor cursor = multi_->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+  }
+  if (!single_->hasSelectedText()) return {single_->cursorPosition(), single_->cursorPosition()};
+  const int start = single_->selectionStart();
+  return {start, start + static_cast<int>(single_->selectedText().size())};
+}
+
+void CGridCellEdit::Select(int start, int end) {
+  const int length = static_cast<int>(CurrentText().size());
+  start = std::clamp(start, 0, length);
+  end = std::clamp(end, start, length);
+  if (multi_) {
+    QTextCursor cursor = multi_->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    multi_->setTextCursor(cursor);
+  } else {
+    single_->setSelection(start, end - start);
+  }
+}
+
 int CGridCellEdit::CursorPosition() const {
   return multi_ ? multi_->textCursor().position() : single_->cursorPosition();
 }

@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class CEditableGrid;
 class CMSFlexGrid;
@@ -50,6 +51,10 @@ class CGridCellEdit : public QWidget {
   void InsertTyped(const std::string& text);
   void SelectAll();
   void ClearSelection();  // the caret stays where it is
+  // The selection as character positions, start <= end (both the caret when nothing is
+  // selected); Select puts it back, the bounds kept inside the text.
+  std::pair<int, int> Selection() const;
+  void Select(int start, int end);
   int CursorPosition() const;
   void SetCursorPosition(int position);
   // Single-line editor: at most n characters (0: no limit).

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/message_table_load.h"
 #include "app/quorvel_app.h"
+#include "editor/drop_database.h"
 #include "editor/glyph_actions.h"
 #include "editor/punctuation.h"
 #include "editor/quorvel_view.h"
@@ -64,4 +65,5 @@ void InstallRecordEditor(CDocTemplate& recordTemplate) {
   InstallRecordPanels(ViewHooks());
   InstallGlyphActions(ViewHooks());
   InstallPunctuation(ViewHooks());
+  InstallDropDatabase(ViewHooks());
 }

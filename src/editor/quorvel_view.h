@@ -21,6 +21,9 @@
 
 class CMarcFieldGrid;
 class CRecordForm;
+namespace text_case {
+enum class Tool;
+}
 
 class CQuorvelView : public CView, public IActiveRecordView {
   Q_OBJECT
@@ -100,6 +103,23 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void OnSelchangeIndicator1();
   void OnSelchangeIndicator2();
 
+  // Record copy and the record clipboard (quorvel_view_copy.cpp).
+  void OnCopyRecord();
+  void OnCopyRecordToClipboard();
+  void OnPasteRecordFromClipboard();
+  void OnViewClipboardRecord();
+
+  // The text tools (quorvel_view_text.cpp): the case of the cell editor's selection, moving a
+  // subfield row within its field, the field text in a dialog.
+  void OnLowerCase();
+  void OnUpperCase();
+  void OnSentenceCase();
+  void OnTitleCase();
+  void OnToggleCase();
+  void OnMoveSubfieldDown();
+  void OnMoveSubfieldUp();
+  void OnEditFieldInDialog();
+
   // The edit commands, sent to the cell editor.
   void OnEditCopy();
   void OnEditCut();
@@ -145,6 +165,10 @@ class CQuorvelView : public CView, public IActiveRecordView {
   void OnSelchangeIndicator(int which);
   // Before the record is left or saved: an open cell edit is committed.
   void CommitPendingEdit();
+  // Copy and paste: the target chosen in CCopyContextDlg, -1 when cancelled.
+  int AskCopyTarget();
+  void ApplyCaseTool(text_case::Tool tool);
+  void MoveSubfield(bool down);
 
   CRecordForm* form_;
   CRecordSession session_;

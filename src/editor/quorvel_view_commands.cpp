@@ -63,6 +63,18 @@ void CQuorvelView::RegisterRecordCommands() {
   OnCommand(kExportMarc, [this] { OnExportMarc(); });
   OnCommand(kZ3950Dialog, [this] { OnZ3950(); });
   OnCommand(kDropDatabase, [this] { OnDropDatabase(); });
+  OnCommand(kCopyRecord, [this] { OnCopyRecord(); });
+  OnCommand(kCopyToClipboard, [this] { OnCopyRecordToClipboard(); });
+  OnCommand(kPasteRecord, [this] { OnPasteRecordFromClipboard(); });
+  OnCommand(kViewClipboard, [this] { OnViewClipboardRecord(); });
+  OnCommand(kLowerCase, [this] { OnLowerCase(); });
+  OnCommand(kUpperCase, [this] { OnUpperCase(); });
+  OnCommand(kSentenceCase, [this] { OnSentenceCase(); });
+  OnCommand(kTitleCase, [this] { OnTitleCase(); });
+  OnCommand(kInvertCase, [this] { OnToggleCase(); });
+  OnCommand(kSubfieldDown, [this] { OnMoveSubfieldDown(); });
+  OnCommand(kSubfieldUp, [this] { OnMoveSubfieldUp(); });
+  OnCommand(kEditFieldDialog, [this] { OnEditFieldInDialog(); });
 }
 
 void CQuorvelView::OnSaveRecord() {

@@ -32,6 +32,7 @@
 #include "editor/tab_groups.h"
 
 class QWidget;
+struct ClipboardRecord;
 
 // What a session takes from its database profile at the opening.
 struct SessionSettings {
@@ -125,6 +126,16 @@ class CRecordSession : public QObject {
     std::string text;
   };
   DefaultContent BuildDefaultFieldContent(int i);
+
+  // ---- record copy and the record clipboard (record_session_copy.cpp) ----
+  // Copy Record: the displayed record, as stored, becomes the content of a new record (target 0,
+  // written as a new record by the next save) or of MFN target. A modified record is offered for
+  // saving once: Yes saves it, No drops its edits. False when the copy stopped: Cancel, a save
+  // that did not happen, no stored record to copy, or a target that did not read cleanly.
+  bool CopyRecord(int target);
+  // Paste from the record clipboard into a new record (target 0, made as by CreateRecord) or over
+  // MFN target, the leader fields moved to this catalogue's base; false when it stopped.
+  bool PasteRecord(int target, const ClipboardRecord& record);
 
   // ---- the model record and the form's panels (record_session_panels.cpp) ----
   // The displayed record becomes the model of new records; false when a model was in force and
