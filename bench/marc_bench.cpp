@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_kit.h"
+#include "marc_catalogue.h"
 #include "db/database.h"
 #include "engine/tyxo.h"
 #include "marc/database_record_source.h"
@@ -38,7 +39,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace bench_kit;
 
-constexpr int kLeaderBase = 10000;
+using bench_catalogue::kLeaderBase;
+using bench_catalogue::LoadIntoEngine;
+using bench_catalogue::ReadIso2709;
 
 // A bibliographic record of typical size: control fields, then 10 to 40 data fields.
 std::string GenerateRecord(std::mt19937& rng, int n) {
@@ -89,32 +92,6 @@ std::string ReadFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The file read in blocks and cut at each 0x1D (a record may span two blocks); each record
-// turned into TaggedRecordText.
-std::vector<std::string> ReadIso2709(const fs::path& path) {
-  std::vector<std::string> texts;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return texts;
-  std::vector<char> block(1 << 20);
-  std::string pending;
-  for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
-    const std::string_view chunk(block.data(), got);
-    std::size_t start = 0;
-    for (std::size_t end; (end = chunk.find('\x1D', start)) != std::string_view::npos; start = end + 1) {
-      if (pending.empty()) {
-        texts.push_back(Iso2709ToFieldText(chunk.substr(start, end - start), "3000"));
-      } else {
-        pending.append(chunk.substr(start, end - start));
-        texts.push_back(Iso2709ToFieldText(pending, "3000"));
-        pending.clear();
-      }
-    }
-    pending.append(chunk.substr(start));
-  }
-  std::fclose(file);
-  return texts;
-}
-
 // What the import leaves in a catalogue record: the database code page, the leader's positions
 // 05, 06, 07, 17 and 18 in the leader fields, no leader pseudo-field.
 tyxo::Record LoadRecord(const std::string& text) {
@@ -131,39 +108,6 @@ tyxo::Record LoadRecord(const std::string& text) {
   leader.resize(24, ' ');
   for (int p : {5, 6, 7, 17, 18}) record.fields.push_back({kLeaderBase + p, std::string(1, leader[p])});
   return record;
-}
-
-// The same as TaggedRecordText in the database code page, as the engine loads it.
-std::string CatalogueText(const std::string& text) {
-  static constexpr std::string_view kOpen = "<3000>", kClose = "</3000>";
-  std::string leader, rest = text;
-  if (text.compare(0, kOpen.size(), kOpen) == 0) {
-    const std::size_t end = text.find(kClose);
-    if (end != std::string::npos) {
-      leader = text.substr(kOpen.size(), end - kOpen.size());
-      rest = text.substr(end + kClose.size());
-    }
-  }
-  leader.resize(24, ' ');
-  std::string out = platform::AnsiToOem(rest);
-  for (int p : {5, 6, 7, 17, 18}) {
-    const std::string tag = std::to_string(kLeaderBase + p);
-    out += "<" + tag + ">" + leader[static_cast<std::size_t>(p)] + "</" + tag + ">";
-  }
-  return out;
-}
-
-// Loads every text as a new record of the database: the number loaded.
-std::size_t LoadIntoEngine(CTyxoDatabase& db, const std::vector<std::string>& texts) {
-  const int app = TyxoNewApplication();
-  TyxoSetAppOption(app, 1);
-  std::size_t loaded = 0;
-  for (const std::string& t : texts) {
-    db.ResetRecord(0);
-    if (TyxoLoadRecordText(db.GetSpace(), CatalogueText(t)) == 0 && db.Write(false) == 0) ++loaded;
-  }
-  if (TyxoSetAppOption(app, 0) != 0) std::printf("warning: the bulk load could not be flushed\n");
-  return loaded;
 }
 
 // Writes every record that `each` presents (it calls its argument with each record's source)

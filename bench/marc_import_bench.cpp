@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench_kit.h"
+#include "marc_catalogue.h"
 #include "marc/scratch_database.h"
 #include "marc/scratch_importer.h"
 
@@ -26,17 +27,10 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / ("marc_import_bench." + std::to_string(getpid()));
   fs::create_directories(folder / "c");
   setenv("QUORVEL_DRIVE_C", (folder / "c").c_str(), 1);
-  fs::path input;
-  if (argc > 1) {
-    input = fs::absolute(argv[1]);
-  } else {
-    input = folder / "generated.mrc";
-    const fs::path generator = fs::path(argv[0]).parent_path() / "marc_bench";
-    if (TimeProgram({generator.string(), "--generate", input.string(), "100000"}) < 0) {
-      std::printf("%s --generate could not be run\n", generator.c_str());
-      fs::remove_all(folder);
-      return 1;
-    }
+  const fs::path input = bench_catalogue::InputFile(argc, argv, folder);
+  if (input.empty()) {
+    fs::remove_all(folder);
+    return 1;
   }
   std::printf("input %s (%.1f MB)\n", input.c_str(), static_cast<double>(fs::file_size(input)) / 1e6);
 

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Quorvel needs to build, run and test (only the missing ones).
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libyaz-dev yaz libminizip-dev
-          zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils sqlite3)
+          zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils sqlite3 unzip python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

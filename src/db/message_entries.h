@@ -280,6 +280,31 @@ inline constexpr int kDropCancel = 487;
 inline constexpr int kDropConfirm = 488;
 inline constexpr int kDropBackupFailed = 489;
 
+// The MARC export.
+inline constexpr int kExportStart = 496;
+inline constexpr int kExportExit = 497;
+inline constexpr int kExportMfnGroup = 498;
+inline constexpr int kExportDateGroup = 499;
+inline constexpr int kExportMfnTo = 500;
+inline constexpr int kExportMfnFrom = 501;
+inline constexpr int kExportLeader19 = 502;
+inline constexpr int kExportLeader09 = 503;
+inline constexpr int kExportLeader08 = 504;
+inline constexpr int kExportFromField = 505;
+inline constexpr int kExportFromDate = 506;
+inline constexpr int kExportProgress = 507;
+inline constexpr int kExportChangedAfter = 508;     // date mode 0
+inline constexpr int kExportNotChangedAfter = 509;  // date mode 1
+inline constexpr int kExportLeader08First = 510;    // 510, 511
+inline constexpr int kExportLeader09First = 512;    // 512, 513
+inline constexpr int kExportLeader19First = 514;    // 514, 515
+inline constexpr int kExportCompressing = 516;
+inline constexpr int kExportByDateTo = 517;         // + output name
+inline constexpr int kExportAllTo = 518;            // + output name
+inline constexpr int kExportBadRange = 519;
+inline constexpr int kExportRecordsExported = 520;  // after the count
+inline constexpr int kExportAlaDiacritics = 523;
+
 // Help and manual pages.
 inline constexpr int kHelpPageMissing = 238;
 

@@ -8,6 +8,7 @@
 #include "defs/fmt21_install.h"
 #include "defs/pft_manager.h"
 #include "editor/quorvel_doc.h"
+#include "marc/export_marc_dlg.h"
 #include "marc/iso_import_dlg.h"
 #include "platform/prompts.h"
 #include "search/search_doc.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     InstallSearchWindow(app);
     InstallZ3950Worker();
     InstallMarcImport();
+    InstallMarcExport();
     InstallWorksheetEditor();
     InstallZ3950Dialogs();
     std::vector<std::string> args;

@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <sys/wait.h>
+#include <random>
 
 #include "marc/iso2709_writer.h"
 #include "marc/marcxml.h"
@@ -11,26 +10,14 @@
 #include "marc_fixtures.h"
 #include "platform/codepage.h"
 #include "testkit.h"
+#include "tool_run.h"
 
 using marcfix::Rec;
+using toolrun::RunTool;
+using toolrun::ToolRun;
+using toolrun::MaskLeaderLengthAndCoding;
 
 namespace {
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(const testkit::TempFolder& tmp, const std::string& command) {
-  const std::string out = tmp.Path() + "/tool.out", err = tmp.Path() + "/tool.err";
-  ToolRun run;
-  const int rc = std::system(("cd '" + tmp.Path() + "' && " + command + " >'" + out + "' 2>'" + err + "'").c_str());
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  run.out = tmp.Read("tool.out");
-  run.err = tmp.Read("tool.err");
-  return run;
-}
 
 // Records of every shape the writer meets, held in the database code page.
 std::vector<tyxo::Record> Records() {
@@ -60,24 +47,6 @@ std::vector<tyxo::Record> Records() {
   for (auto& r : records)
     for (auto& f : r.fields) f.data = platform::AnsiToOem(f.data);
   return records;
-}
-
-// Each record's line dump starts with its leader and ends with an empty line. The record
-// length (bytes of Windows-1252 or of UTF-8) and position 9 (the character coding) differ
-// between the two forms.
-std::string MaskLeaderLengthAndCoding(std::string dump) {
-  bool leaderLine = true;
-  for (std::size_t at = 0; at < dump.size();) {
-    std::size_t end = dump.find('\n', at);
-    if (end == std::string::npos) end = dump.size();
-    if (leaderLine && end - at > 9) {
-      dump.replace(at, 5, "?????");
-      dump[at + 9] = '?';
-    }
-    leaderLine = end == at;
-    at = end + 1;
-  }
-  return dump;
 }
 
 std::string Export(bool xml) {

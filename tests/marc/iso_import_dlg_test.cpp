@@ -157,11 +157,13 @@ TEST_F(ImportDlgTest, BrowseChoosesTheFileProcessReadsIt) {
 
 TEST_F(ImportDlgTest, TheDialogTakesNoCommandWhileItImports) {
   bool checked = false;
-  // The end of the import repaints its progress text: the events then run find the dialog busy.
+  // The import repaints its progress text (at the latest at its end): the events then run find
+  // the dialog busy. On a slow machine the first repaint may come before the last record.
   QTimer::singleShot(0, dlg.get(), [&] {
     checked = true;
     EXPECT_TRUE(dlg->Busy());
-    EXPECT_EQ(Label(1037), "40 records read");
+    const std::string progress = Label(1037);
+    EXPECT_NE(progress.find(" records read"), std::string::npos) << progress;
     for (int id : {1036, 1034, 1018, 1019, 1020, 1011, 1012, 2}) EXPECT_FALSE(dlg->Control(id)->isEnabled()) << id;
     static_cast<QDialog*>(dlg.get())->reject();  // the close box
   });
@@ -170,6 +172,7 @@ TEST_F(ImportDlgTest, TheDialogTakesNoCommandWhileItImports) {
   EXPECT_FALSE(dlg->Busy());
   EXPECT_EQ(dlg->result(), 0);  // still running
   EXPECT_EQ(dlg->Scratch().LastMfn(), 40);
+  EXPECT_EQ(Label(1037), "40 records read");
   EXPECT_TRUE(dlg->Control(1018)->isEnabled());
 }
 
