@@ -6,6 +6,8 @@
 // main_window.png    the main window on the start-up catalogue
 // search_window.png  the search window after a search
 // fixed_field_dialog.png  the fixed-length field editor on the first record's 008
+// import_dialog.png  the MARC import dialog
+// export_dialog.png  the MARC export dialog
 // z3950_dialog.png   the Z39.50 window
 // fdt21_dialog.png, fmt21_dialog.png, pft21_dialog.png  the three definition editors
 // Every dialog is left with Cancel, so the catalogue and its definitions stay as they were.
@@ -33,6 +35,8 @@
 #include "editor/marc_field_grid.h"
 #include "editor/quorvel_doc.h"
 #include "editor/quorvel_view.h"
+#include "marc/export_marc_dlg.h"
+#include "marc/iso_import_dlg.h"
 #include "platform/prompts.h"
 #include "search/busqueda_view.h"
 #include "search/search_doc.h"
@@ -108,6 +112,8 @@ int main(int argc, char** argv) {
     InstallSearchWindow(app);
     InstallWorksheetEditor();
     InstallZ3950Dialogs();
+    InstallMarcExport();
+    InstallMarcImport();
     if (!app.InitInstance()) {
       std::fprintf(stderr, "start-up ended without a window\n");
       return 1;
@@ -127,6 +133,8 @@ int main(int argc, char** argv) {
         break;
       }
     }
+    PictureDialog(command(ui::cmd::kImportMarc), "import_dialog.png");
+    PictureDialog(command(ui::cmd::kExportMarc), "export_dialog.png");
     PictureDialog(command(ui::cmd::kZ3950Dialog), "z3950_dialog.png");
     PictureDialog(command(ui::cmd::kFieldDefinitions), "fdt21_dialog.png");
     PictureDialog(command(ui::cmd::kWorksheetEditor), "fmt21_dialog.png");
