@@ -11,6 +11,7 @@
 #include "app/chooser_dlgs.h"
 #include "app/config.h"
 #include "app/engine_link.h"
+#include "app/help_page.h"
 #include "app/main_frame.h"
 #include "app/message_table_load.h"
 #include "app/shell_rules.h"
@@ -127,7 +128,7 @@ void CQuorvelApp::RepaintActiveRecordRows(bool recordViewActive) {
   if (CView* view = frame_->ActiveView(); view && view->IsRecordView()) view->RepaintRows();
 }
 
-void CQuorvelApp::OnHelp() { platform::GetPrompts().OpenDocument(Config().HELP + "manual.htm"); }
+void CQuorvelApp::OnHelp() { app::OpenHelpPage(Config().HELP + "manual.htm"); }
 
 bool CQuorvelApp::OnFileCloseAll() {
   Flags().closingAll = true;

@@ -305,4 +305,7 @@ inline constexpr int kExportBadRange = 519;
 inline constexpr int kExportRecordsExported = 520;  // after the count
 inline constexpr int kExportAlaDiacritics = 523;
 
+// Help and manual pages.
+inline constexpr int kHelpPageMissing = 238;
+
 }  // namespace msg

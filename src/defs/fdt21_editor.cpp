@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/help_page.h"
 #include "app/save_record_dlg.h"
 #include "db/message_entries.h"
 #include "db/message_table.h"
@@ -401,4 +402,4 @@ void Fdt21Editor::Cancel() {
   backup_.Remove();
 }
 
-void Fdt21Editor::Help() { platform::GetPrompts().OpenDocument(paths_.help); }
+void Fdt21Editor::Help() { app::OpenHelpPage(paths_.help); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/help_page.h"
 #include "app/save_record_dlg.h"
 #include "db/codepage_conversion.h"
 #include "db/field_dictionary.h"
@@ -428,4 +429,4 @@ void Fmt21Editor::Cancel() {
   db_.Close();
 }
 
-void Fmt21Editor::Help() { platform::GetPrompts().OpenDocument(paths_.help); }
+void Fmt21Editor::Help() { app::OpenHelpPage(paths_.help); }

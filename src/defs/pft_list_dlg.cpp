@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/help_page.h"
 #include "db/message_entries.h"
 #include "db/message_table.h"
 #include "platform/codepage.h"
@@ -219,7 +220,7 @@ bool CPftListDlg::Check(const CPftStore::Outcome& outcome) {
   return false;
 }
 
-void CPftListDlg::OnHelp() { platform::GetPrompts().OpenDocument(helpPath_); }
+void CPftListDlg::OnHelp() { app::OpenHelpPage(helpPath_); }
 
 void CPftListDlg::OnOK() {
   backup_.Discard();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/help_page.h"
 #include "db/message_entries.h"
 #include "db/message_table.h"
 #include "editor/glyph_support.h"
@@ -35,7 +36,7 @@ void OpenManualPage(CRecordSession& session, CMarcFieldGrid& grid, int r) {
     platform::ShowMessage(Msg(msg::kNoManualPage), platform::MB_OK);
     return;
   }
-  platform::GetPrompts().OpenDocument(*target);
+  app::OpenHelpPage(*target);
 }
 
 // The field rows showing the occurrences of a tag hold only indicators (or less).

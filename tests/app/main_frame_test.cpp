@@ -392,8 +392,12 @@ TEST(MainFrame, SearchHistoryNewestFirst) {
 TEST(MainFrame, HelpOpensTheManualOfTheHelpFolder) {
   Shell shell;
   shell.Start();
+  shell.prompts.ExpectMessage("C:\\quorvel\\help\\manual.htm");
+  EXPECT_TRUE(shell.Run(ui::cmd::kHelp));
+  shell.inst.WriteC("quorvel/help/manual.htm", "<html></html>");
   shell.prompts.ExpectOpenDocument("C:\\quorvel\\help\\manual.htm");
   EXPECT_TRUE(shell.Run(ui::cmd::kHelp));
+  EXPECT_TRUE(shell.prompts.AllConsumed());
 }
 
 TEST(MainFrame, Z3950MaintenanceHoldsTheRunningFlag) {

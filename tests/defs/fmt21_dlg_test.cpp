@@ -166,6 +166,7 @@ TEST(WorksheetDialog, AfterTheLastDeletionOnlyNewHelpOkAndCancelAreLeft) {
   prompts.ExpectDialog("CFmtNewSheetDlg", [](platform::ModalDialog&) { return platform::IDCANCEL; });
   d.Click(CFmt21Dlg::kNew);
   EXPECT_FALSE(d.Enabled(CFmt21Dlg::kDelete));
+  s.cat.tmp.Write("c/help/fmt21.htm", "<html></html>");
   prompts.ExpectOpenDocument("fmt21.htm");
   d.Click(CFmt21Dlg::kHelp);
   // Cancel ends the run with OK.

@@ -351,6 +351,9 @@ TEST(PftListDlg, HelpOpensThePage) {
   PftFolder pft;
   testkit::ScriptedPrompts prompts;
   Manager m;
+  prompts.ExpectMessage("C:\\help\\pft21.htm");
+  m.Click(CPftListDlg::kHelp);
+  pft.tmp.Write("c/help/pft21.htm", "<html></html>");
   prompts.ExpectOpenDocument("C:\\help\\pft21.htm");
   m.Click(CPftListDlg::kHelp);
   EXPECT_TRUE(prompts.AllConsumed());

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "catalog_fixture.h"
+#include "db/message_entries.h"
 #include "editor/codigos_dlg.h"
 #include "editor/grid_cell_edit.h"
 #include "editor/grid_rows.h"
@@ -51,6 +52,11 @@ TEST(GlyphActions, ManualPageOfTheFieldUnderTheManualBase) {
   testkit::ScriptedPrompts prompts;
   CQuorvelView* view = cat.Open();
   CMarcFieldGrid& g = view->Grid();
+  // A page that is not there is named by its path and not handed to the desktop.
+  Messages().SetText(msg::kHelpPageMissing, "Missing page:");
+  prompts.ExpectMessage("Missing page:\nC:\\manual\\b001.htm");
+  ClickCell(*view, RowOf(g, "001"), kColManual);
+  cat.tmp.Write("c/manual/b001.htm", "<html></html>");
   prompts.ExpectOpenDocument("C:\\manual\\b001.htm");
   ClickCell(*view, RowOf(g, "001"), kColManual);
   prompts.ExpectMessage("No manual page.");
