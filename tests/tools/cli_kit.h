@@ -1,14 +1,18 @@
 #pragma once
 // Runs the built tyxo program ($QUORVEL_BINARY_DIR/tools/tyxo/tyxo) and collects what it prints.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "testkit.h"
 
 namespace clitest {
 
@@ -34,8 +38,10 @@ inline std::string Slurp(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs tyxo with the arguments; its output goes through files in `scratch` (a folder).
-inline Run Tyxo(const std::vector<std::string>& args, const std::string& scratch) {
+// Runs tyxo with the arguments; its output goes through files in `scratch` (a folder). inChild,
+// when given, runs in the child before the program starts; false ends the child with 126.
+inline Run Tyxo(const std::vector<std::string>& args, const std::string& scratch,
+                const std::function<bool()>& inChild = {}) {
   const std::string outPath = scratch + "/tyxo.out", errPath = scratch + "/tyxo.err";
   const std::string program = TyxoProgram();
   const pid_t pid = fork();
@@ -44,6 +50,7 @@ inline Run Tyxo(const std::vector<std::string>& args, const std::string& scratch
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
+    if (inChild && !inChild()) _exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -58,5 +65,17 @@ inline Run Tyxo(const std::vector<std::string>& args, const std::string& scratch
   r.err = Slurp(errPath);
   return r;
 }
+
+// A fresh empty database "db" in a temporary folder, the tool run with its output in work/.
+struct DatabaseTest : ::testing::Test {
+  testkit::TempFolder tmp;
+  std::string db;
+  void SetUp() override {
+    db = tmp.Path() + "/db";
+    ASSERT_EQ(Run({"create", db}).status, 0);
+  }
+  clitest::Run Run(const std::vector<std::string>& args) { return Tyxo(args, tmp.Path() + "/work"); }
+  std::string File(const std::string& name, const std::string& bytes) { return tmp.Write("work/" + name, bytes); }
+};
 
 }  // namespace clitest

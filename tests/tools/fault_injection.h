@@ -40,28 +40,7 @@ inline bool InstallFaults(const Faults& f) {
 
 // As Tyxo(), with the faults in place.
 inline Run TyxoWithFaults(const std::vector<std::string>& args, const std::string& scratch, const Faults& faults) {
-  const std::string outPath = scratch + "/tyxo.out", errPath = scratch + "/tyxo.err";
-  const std::string program = TyxoProgram();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (!InstallFaults(faults)) _exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  Run r;
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-  r.out = Slurp(outPath);
-  r.err = Slurp(errPath);
-  return r;
+  return Tyxo(args, scratch, [&faults] { return InstallFaults(faults); });
 }
 
 }  // namespace clitest

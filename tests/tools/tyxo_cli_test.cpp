@@ -24,16 +24,7 @@ struct Stored {
   Fields fields;
 };
 
-struct CliTest : ::testing::Test {
-  testkit::TempFolder tmp;
-  std::string db;
-  void SetUp() override {
-    db = tmp.Path() + "/db";
-    ASSERT_EQ(Run({"create", db}).status, 0);
-  }
-  clitest::Run Run(const std::vector<std::string>& args) { return Tyxo(args, tmp.Path() + "/work"); }
-  std::string File(const std::string& name, const std::string& bytes) { return tmp.Write("work/" + name, bytes); }
-
+struct CliTest : clitest::DatabaseTest {
   // Every record of a database as the engine reads it.
   std::vector<Stored> Records(const std::string& base) {
     std::vector<Stored> out;

@@ -14,15 +14,7 @@ using clitest::Tyxo;
 
 namespace {
 
-struct FaultsCliTest : ::testing::Test {
-  testkit::TempFolder tmp;
-  std::string db;
-  void SetUp() override {
-    db = tmp.Path() + "/db";
-    ASSERT_EQ(Run({"create", db}).status, 0);
-  }
-  clitest::Run Run(const std::vector<std::string>& args) { return Tyxo(args, tmp.Path() + "/work"); }
-  std::string File(const std::string& name, const std::string& bytes) { return tmp.Write("work/" + name, bytes); }
+struct FaultsCliTest : clitest::DatabaseTest {
   std::string Records(int n, const std::string& text) {
     std::string out;
     for (int i = 1; i <= n; ++i) out += "245 " + text + " " + std::to_string(i) + "\n\n";
