@@ -129,12 +129,8 @@ void CFdtDetailGrid::BeginEdit(short* key) {
 
 bool CFdtDetailGrid::HandleKey(QKeyEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
+  if (HandleMoveKey(event)) return true;
   switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Down: NextRow(); return true;
-    case Qt::Key_Up: PrevRow(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: StartDeferredEdit(); return true;
     case Qt::Key_Escape: return true;
     case Qt::Key_F2: RemoveOrClear(); return true;
     default: return false;

@@ -57,6 +57,18 @@ bool CEditableGrid::event(QEvent* event) {
   return CMSFlexGrid::event(event);
 }
 
+bool CEditableGrid::HandleMoveKey(const QKeyEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Down: NextRow(); return true;
+    case Qt::Key_Up: PrevRow(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: StartDeferredEdit(); return true;
+    default: return false;
+  }
+}
+
 QRect CEditableGrid::CellEditorRect(int extraHeight) const {
   int left = (CellLeft() - originLeft_) * pixelsPerInchX_ / 1440;
   int top = (CellTop() - originTop_) * pixelsPerInchY_ / 1440;

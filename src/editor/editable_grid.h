@@ -60,6 +60,9 @@ class CEditableGrid : public CMSFlexGrid {
 
  protected:
   bool event(QEvent* event) override;
+  // The moves every editable grid makes on a key press: Tab and Down NextRow, Up PrevRow, Enter
+  // the deferred edit. True when the key was one of them.
+  bool HandleMoveKey(const QKeyEvent* event);
 
  private:
   void OnKeyPress(short* key);

@@ -152,12 +152,8 @@ void CMarcFieldGrid::BeginEdit(short* key) {
 
 bool CMarcFieldGrid::HandleKey(QKeyEvent* event) {
   if (event->type() != QEvent::KeyPress || !session_) return false;
+  if (HandleMoveKey(event)) return true;
   switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Down: NextRow(); return true;
-    case Qt::Key_Up: PrevRow(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: StartDeferredEdit(); return true;
     case Qt::Key_Escape:
       if (Row() > 0 && IsSubfieldRow(*this, Row())) {
         SetRow(OwningFieldRow(*this, Row()));

@@ -45,15 +45,7 @@ void CPositionGrid::BeginEdit(short* key) {
 }
 
 bool CPositionGrid::HandleKey(QKeyEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Down: NextRow(); return true;
-    case Qt::Key_Up: PrevRow(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: StartDeferredEdit(); return true;
-    default: return false;
-  }
+  return HandleMoveKey(event);
 }
 
 void CPositionGrid::MoveTo(int row, bool wrapped, bool forward) {

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <map>
 
 #include "editor/grid_cell_edit.h"
 #include "editor/marc_field_grid.h"
@@ -25,17 +26,7 @@ constexpr int kLeaderW[5] = {98, 124, 96, 116, 70};
 
 }  // namespace
 
-template <class T>
-T* CRecordForm::Add(int id, T* widget) {
-  widget->setObjectName(QStringLiteral("c%1").arg(id));
-  controls_[id] = widget;
-  return widget;
-}
-
-QWidget* CRecordForm::Control(int id) const {
-  auto it = controls_.find(id);
-  return it == controls_.end() ? nullptr : it->second;
-}
+QWidget* CRecordForm::Control(int id) const { return controls_.Find(id); }
 
 void CRecordForm::Place(int id, int x, int y, int w, int h) {
   if (QWidget* c = Control(id)) c->setGeometry(CDialogBase::DluRect(x, y, w, h));

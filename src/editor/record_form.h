@@ -16,11 +16,11 @@
 // grids follow the bottom edge (view_layout.h). A click on a navigation button raises Command
 // with the button's id.
 #include <QWidget>
-#include <map>
 
 #include "editor/grid_cell_edit.h"
 #include "editor/marc_field_grid.h"
 #include "ui/msflexgrid.h"
+#include "ui/numbered_controls.h"
 
 class CMfnEdit;
 class CSortedCombo;
@@ -105,13 +105,15 @@ class CRecordForm : public QWidget {
 
  private:
   template <class T>
-  T* Add(int id, T* widget);
+  T* Add(int id, T* widget) {
+    return controls_.Add(id, widget);
+  }
   void Place(int id, int x, int y, int w, int h);  // dialog units
   void PlacePixels(int id, int left, int top, int right, int bottom);
   QToolButton* AddNavigationButton(int id, int x);
   CMSFlexGrid* AddOneCellGrid(int id);
 
-  std::map<int, QWidget*> controls_;
+  ui::NumberedControls controls_;
   // The grid and its editor know each other from their construction on.
   CGridCellEdit cellEditor_;
   CMarcFieldGrid fieldGrid_;

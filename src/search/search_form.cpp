@@ -20,13 +20,6 @@ constexpr int kStatusHeight = 18;
 
 }  // namespace
 
-template <class T>
-T* CSearchForm::Add(int id, T* widget) {
-  widget->setObjectName(QStringLiteral("c%1").arg(id));
-  controls_[id] = widget;
-  return widget;
-}
-
 QPushButton* CSearchForm::AddButton(int id, const QString& caption) {
   auto* button = Add(id, new QPushButton(caption, this));
   button->setAutoDefault(false);
@@ -34,10 +27,7 @@ QPushButton* CSearchForm::AddButton(int id, const QString& caption) {
   return button;
 }
 
-QWidget* CSearchForm::Control(int id) const {
-  auto it = controls_.find(id);
-  return it == controls_.end() ? nullptr : it->second;
-}
+QWidget* CSearchForm::Control(int id) const { return controls_.Find(id); }
 
 QPushButton* CSearchForm::Button(int id) const { return Control<QPushButton>(id); }
 

@@ -11,7 +11,8 @@
 //
 // The result grid and the query edit stretch with the window.
 #include <QWidget>
-#include <map>
+
+#include "ui/numbered_controls.h"
 
 class CMSFlexGrid;
 class CSortedCombo;
@@ -75,10 +76,12 @@ class CSearchForm : public QWidget {
 
  private:
   template <class T>
-  T* Add(int id, T* widget);
+  T* Add(int id, T* widget) {
+    return controls_.Add(id, widget);
+  }
   QPushButton* AddButton(int id, const QString& caption);
 
-  std::map<int, QWidget*> controls_;
+  ui::NumberedControls controls_;
   QPlainTextEdit* query_;
   QComboBox* history_;
   CSortedCombo* displayField_;

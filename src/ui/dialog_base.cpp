@@ -9,15 +9,13 @@ namespace ui {
 CDialogBase::CDialogBase(int templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {}
 
 QWidget* CDialogBase::Control(int id) const {
-  auto it = controls_.find(id);
-  return it == controls_.end() ? nullptr : it->second.data();
+  return controls_.Find(id);
 }
 
 void CDialogBase::RegisterControl(int id, QWidget* widget) {
   if (!widget) return;
   if (widget->parentWidget() == nullptr) widget->setParent(this);
-  widget->setObjectName(QStringLiteral("c%1").arg(id));
-  controls_[id] = widget;
+  controls_.Add(id, widget);
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     if (id == platform::IDOK) connect(button, &QAbstractButton::clicked, this, [this] { OnOK(); });
     if (id == platform::IDCANCEL) connect(button, &QAbstractButton::clicked, this, [this] { OnCancel(); });

@@ -7,12 +7,11 @@
 // default button, Escape and the close box; the modal run returns the code passed to EndDialog
 // (IDOK, IDCANCEL or a dialog's own code).
 #include <QDialog>
-#include <QPointer>
 #include <QRect>
-#include <map>
 #include <string>
 
 #include "platform/prompts.h"
+#include "ui/numbered_controls.h"
 
 namespace ui {
 
@@ -67,7 +66,7 @@ class CDialogBase : public QDialog, public platform::ModalDialog {
 
  private:
   int templateId_;
-  std::map<int, QPointer<QWidget>> controls_;
+  NumberedControls controls_;
 };
 
 }  // namespace ui
