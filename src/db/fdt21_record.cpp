@@ -106,11 +106,11 @@ void ApplyLeaderPositionValues(Fdt21Record& rec) {
 bool SameTagAndType(std::string_view tagA, std::string_view typeA, std::string_view tagB,
                     std::string_view typeB) {
   return DecimalValue(tagA) == DecimalValue(tagB) &&
-         platform::UpperWin1252(typeA) == platform::UpperWin1252(typeB);
+         platform::SameIgnoringCase(typeA, typeB);
 }
 
 bool SameDefinitionName(std::string_view a, std::string_view b) {
-  return platform::UpperWin1252(a) == platform::UpperWin1252(b);
+  return platform::SameIgnoringCase(a, b);
 }
 
 FdtSaveProblem CheckSubfieldRules(const Fdt21Record& rec) {

@@ -11,9 +11,6 @@ namespace {
 // The built-in values of the leader positions' settings, used when a setting is empty.
 constexpr const char* kLeaderBuiltIn[5] = {"n", "a", "m", "5", "i"};
 
-bool SameTypeCode(const std::string& a, const std::string& b) {
-  return platform::UpperWin1252(a) == platform::UpperWin1252(b);
-}
 
 const WorksheetEntry* FirstLineWithTag(const std::vector<WorksheetEntry>& lines, const std::string& tag) {
   for (const WorksheetEntry& w : lines) {
@@ -31,7 +28,7 @@ CRecordSession::DefaultContent CRecordSession::BuildDefaultFieldContent(int i) {
   std::string& text = result.text;
   if (d.fixedLength != 0) {
     // Only the layout the worksheet chose for this tag takes part.
-    if (SameTypeCode(fixedCodes_.CodeOf(d.tag), d.typeCode)) {
+    if (platform::SameIgnoringCase(fixedCodes_.CodeOf(d.tag), d.typeCode)) {
       result.takesPart = true;
       for (int k = 0; k < d.subfieldCount && k < kSubfieldSlots; ++k) {
         const SubfieldDef& s = d.subfields[static_cast<size_t>(k)];

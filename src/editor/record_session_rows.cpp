@@ -29,9 +29,6 @@ grid_rows::IndicatorUse UseOf(const std::array<IndicatorValue, kMaxIndicatorValu
   return use;
 }
 
-bool SameTypeCode(const std::string& a, const std::string& b) {
-  return platform::UpperWin1252(a) == platform::UpperWin1252(b);
-}
 
 
 // The values of the subfield `code` in a field text, in order of occurrence.
@@ -222,7 +219,7 @@ void CRecordSession::BuildRows(bool runStartProcedure) {
     const int n = db_.GetOccurrenceCount(tag);
     if (d.fixedLength != 0) {
       std::string code = fixedCodes_.CodeOrAdd(d.tag, d.typeCode);
-      if (!SameTypeCode(d.typeCode, code)) continue;
+      if (!platform::SameIgnoringCase(d.typeCode, code)) continue;
     }
     if (n <= 0) {
       if (showEmptyRows_) AddRow(static_cast<int>(i), d.indicator1Count > 0 ? "##" : "");

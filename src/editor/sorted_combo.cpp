@@ -13,7 +13,7 @@ bool Before(const std::string& a, const std::string& b) {
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   if (prefix.size() > text.size()) return false;
-  return platform::UpperWin1252(text.substr(0, prefix.size())) == platform::UpperWin1252(prefix);
+  return platform::SameIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ int CSortedCombo::FindStringPrefix(int start, const std::string& text) const {
 
 int CSortedCombo::FindStringExact(int start, const std::string& text) const {
   for (int i = start < 0 ? 0 : start; i < count(); ++i) {
-    if (platform::UpperWin1252(GetLBText(i)) == platform::UpperWin1252(text)) return i;
+    if (platform::SameIgnoringCase(GetLBText(i), text)) return i;
   }
   return -1;
 }

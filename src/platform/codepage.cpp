@@ -144,6 +144,14 @@ std::string UpperWin1252(std::string_view text) {
   return out;
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperWin1252(static_cast<unsigned char>(a[i])) != UpperWin1252(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
 std::string LowerWin1252(std::string_view text) {
   std::string out(text);
   for (auto& c : out) c = static_cast<char>(Case().lower[static_cast<unsigned char>(c)]);

@@ -28,6 +28,8 @@ int UnicodeToWin1252(char32_t c);
 // Upper-casing of Windows text by Windows-1252 rules (not the C locale).
 unsigned char UpperWin1252(unsigned char b);
 std::string UpperWin1252(std::string_view text);
+// Two Windows texts equal without regard to case (Windows-1252 rules).
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 unsigned char LowerWin1252(unsigned char b);
 std::string LowerWin1252(std::string_view text);
 

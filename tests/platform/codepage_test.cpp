@@ -52,5 +52,8 @@ TEST(CodePage, Utf8RoundTripOfEveryByte) {
 
 TEST(CodePage, UpperCaseFollowsWindows1252) {
   EXPECT_EQ(platform::UpperWin1252("caf\xE9 \x9A\xFF\xDF"), "CAF\xC9 \x8A\x9F\xDF");
+  EXPECT_TRUE(platform::SameIgnoringCase("caf\xE9 bk", "CAF\xC9 BK"));
+  EXPECT_FALSE(platform::SameIgnoringCase("bk", "bk "));
+  EXPECT_FALSE(platform::SameIgnoringCase("bk", "mu"));
   EXPECT_EQ(platform::LowerWin1252("\xC0\xD7"), "\xE0\xD7");  // the multiplication sign stays
 }
