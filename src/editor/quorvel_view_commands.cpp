@@ -90,15 +90,13 @@ void CQuorvelView::OnFirstRecord() { session_.FirstRecord(); }
 void CQuorvelView::OnLastRecord() { session_.LastRecord(); }
 
 void CQuorvelView::OnDeleteRecord() {
-  if (!session_.NotDeleted() || session_.Unreadable() || !session_.IsOpen()) return;
-  session_.DeleteRecord();
+  if (!session_.DeleteRecord()) return;
   SetDeletedLook(true);
   form_->HelpLine()->SetTextMatrix(0, 0, session_.ReadOnlyHelpText());
 }
 
 void CQuorvelView::OnUndeleteRecord() {
-  if (session_.NotDeleted() || session_.Unreadable() || !session_.IsOpen()) return;
-  session_.UndeleteRecord();
+  if (!session_.UndeleteRecord()) return;
   SetDeletedLook(false);
   FinishShownRows();
   form_->HelpLine()->SetTextMatrix(0, 0, "");
@@ -135,9 +133,7 @@ void CQuorvelView::OnToggleEmptyFields() {
 }
 
 void CQuorvelView::OnDeleteAllFields() {
-  if (session_.Deleted() || !session_.IsOpen()) return;
-  session_.DeleteAllFields();
-  PaintRows(0, 0);
+  if (session_.DeleteAllFields()) PaintRows(0, 0);
 }
 
 void CQuorvelView::OnViewFullRecord() {

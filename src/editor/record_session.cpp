@@ -40,7 +40,6 @@ CRecordSession::~CRecordSession() = default;
 
 void CRecordSession::ResetState() {
   deleted_ = false;
-  notDeleted_ = true;
   unreadable_ = false;
   changeLog_.Clear();
   changeLogged_ = false;

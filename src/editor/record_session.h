@@ -96,13 +96,14 @@ class CRecordSession : public QObject {
   void PrevRecord();
   void FirstRecord();
   void LastRecord();
-  // Marks the working record deleted; the deletion is written by the next save.
-  void DeleteRecord();
+  // Marks the working record deleted; the deletion is written by the next save. False when the
+  // record is not one to delete (already deleted, locked elsewhere, no catalogue).
+  bool DeleteRecord();
   // Undeletes a deleted record and writes it at once, keeping it locked and modified.
-  void UndeleteRecord();
+  bool UndeleteRecord();  // false when the record is not a deleted one of its own
   // Forgets the edits: the record is read again (a new record is created again).
   void ReloadRecord();
-  void DeleteAllFields();
+  bool DeleteAllFields();  // false on a read-only record or without a catalogue
   // Begins a new empty working record (after saving a modified one with the interactive save);
   // false when that save did not happen and the record stays.
   bool StartImportedRecord();
@@ -248,7 +249,7 @@ class CRecordSession : public QObject {
   bool NewRecord() const { return newRecord_; }
   // The record is shown read-only: deleted, locked by another holder or unreadable.
   bool Deleted() const { return deleted_; }
-  bool NotDeleted() const { return notDeleted_; }
+  bool NotDeleted() const { return !deleted_; }
   // The last read gave neither the record nor the engine's deleted flag (locked by another
   // holder, or unreadable): neither Delete nor Undelete is offered, nothing can be saved.
   bool Unreadable() const { return unreadable_; }
@@ -343,7 +344,6 @@ class CRecordSession : public QObject {
   bool modified_ = false;
   bool newRecord_ = false;
   bool deleted_ = false;
-  bool notDeleted_ = true;
   bool unreadable_ = false;
   int lastReadStatus_ = 0;
   bool changeLogged_ = false;

@@ -23,7 +23,6 @@ void CRecordSession::ReadCurrentLocked(int mfn) {
   // -1 is an MFN past the last one: in an empty catalogue there is no record to protect.
   deleted_ = lastReadStatus_ != 0 && lastReadStatus_ != -1;
   unreadable_ = deleted_ && lastReadStatus_ != tyxo::kDeleted;
-  notDeleted_ = !deleted_;
 }
 
 bool CRecordSession::GoToRecord(int mfn) {
@@ -96,19 +95,19 @@ void CRecordSession::PrevRecord() { StepRecord(-1); }
 void CRecordSession::FirstRecord() { JumpToRecord(false); }
 void CRecordSession::LastRecord() { JumpToRecord(true); }
 
-void CRecordSession::DeleteRecord() {
-  if (!notDeleted_ || unreadable_ || !IsOpen()) return;
+bool CRecordSession::DeleteRecord() {
+  if (deleted_ || unreadable_ || !IsOpen()) return false;
   QueueChangeLogEntry("Deleted");
   db_.MarkDeleted();
   modified_ = true;
   deleted_ = true;
-  notDeleted_ = false;
   emit StateChanged();
+  return true;
 }
 
-void CRecordSession::UndeleteRecord() {
+bool CRecordSession::UndeleteRecord() {
   // Offered only for a deleted record: one held by another holder stays as it is.
-  if (notDeleted_ || unreadable_ || !IsOpen()) return;
+  if (!deleted_ || unreadable_ || !IsOpen()) return false;
   QueueChangeLogEntry("Undeleted");
   modified_ = true;
   db_.Undelete();
@@ -118,8 +117,8 @@ void CRecordSession::UndeleteRecord() {
                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
   }
   deleted_ = false;
-  notDeleted_ = true;
   emit StateChanged();
+  return true;
 }
 
 void CRecordSession::ReloadRecord() {
@@ -135,11 +134,12 @@ void CRecordSession::ReloadRecord() {
   ShowCurrentRecord();
 }
 
-void CRecordSession::DeleteAllFields() {
-  if (deleted_ || !IsOpen()) return;
+bool CRecordSession::DeleteAllFields() {
+  if (deleted_ || !IsOpen()) return false;
   db_.DeleteField(-1, 0);
   SetModified(true);
   BuildRows();
+  return true;
 }
 
 std::string CRecordSession::DumpRecord(int size) {

@@ -83,7 +83,6 @@ bool CRecordSession::CopyRecord(int target) {
     newRecord_ = true;
   }
   deleted_ = false;
-  notDeleted_ = true;
   unreadable_ = false;
   savePrepared_ = false;
   modified_ = true;

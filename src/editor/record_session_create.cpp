@@ -129,7 +129,6 @@ bool CRecordSession::CreateRecord() {
   }
   db_.UnlockRecord();
   deleted_ = false;
-  notDeleted_ = true;
   unreadable_ = false;
   newRecord_ = true;
   emit LeavingRows();

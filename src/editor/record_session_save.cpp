@@ -122,7 +122,6 @@ bool CRecordSession::StartImportedRecord() {
   // A save of the displayed record wrote the entry with it: nothing is left to take back.
   if (changeLog_.Entries().size() <= importedEntry_) importedEntry_ = kNoImportedEntry;
   deleted_ = false;
-  notDeleted_ = true;
   unreadable_ = false;
   newRecord_ = true;
   db_.UnlockRecord();
