@@ -206,7 +206,6 @@ void CQuorvelView::ShowEmptyDatabase() {
   for (int i = 0; i < 5; ++i) form_->LeaderList(i)->ResetContent();
   form_->WorksheetList()->ResetContent();
   Grid().SetRows(1);
-  ResetDisplay();
   for (int i = 0; i < 5; ++i) {
     form_->LeaderList(i)->setEnabled(false);
     CMSFlexGrid* label = form_->LeaderLabel(i);

@@ -69,7 +69,8 @@ CRecordSession::OpenResult CRecordSession::Open(const DatabaseProfile& profile) 
   fmtPath_ = folder + "quorvel\\fmt21.mst";
   pftPath_ = folder + "quorvel\\pft21.mst";
   if (!platform::FileExists(fdtPath_) && !PrepareDefinitionDatabases()) return OpenResult::NotOpened;
-  if (db_.OpenReportingDamage(catalogPath_) == CTyxoDatabase::kDamaged) {
+  const int opened = db_.OpenReportingDamage(catalogPath_);
+  if (opened == CTyxoDatabase::kDamaged) {
     // Reported with the engine's own text; nothing of it is shown.
     settings_.name.clear();
     return OpenResult::NotOpened;
@@ -78,9 +79,8 @@ CRecordSession::OpenResult CRecordSession::Open(const DatabaseProfile& profile) 
   // The stored formats are listed before the first worksheet is applied, so that a WKST=
   // worksheet whose procedures name a stored format finds it.
   ReloadStoredFormats();
-  if (platform::FileExists(catalogPath_)) {
+  if (opened == 1) {
     dictionary_.LoadFdt(fdtPath_);
-    db_.Open(catalogPath_);
     // A record read as deleted, or locked by another holder, is shown read-only; an empty
     // database (-1) is not.
     ReadCurrentLocked(currentMfn_);
