@@ -4,6 +4,7 @@
 
 #include "app/save_record_dlg.h"
 #include "editor/record_form.h"
+#include "editor/record_view_dlg.h"
 #include "editor/sorted_combo.h"
 #include "editor/tab_ctrl.h"
 
@@ -222,6 +223,15 @@ std::string FieldOnDisk(const std::string& db, int mfn, int tag) {
   other.GetField(tag, 0, 1, buffer.data(), static_cast<int>(buffer.size()) - 1);
   other.Close();
   return buffer.data();
+}
+
+void ExpectViewer(testkit::ScriptedPrompts& prompts, std::string& shown) {
+  prompts.ExpectDialog("CRecordViewDlg", [&shown](platform::ModalDialog& dialog) {
+    auto& viewer = static_cast<CRecordViewDlg&>(dialog);
+    viewer.InitDialog();
+    shown = viewer.ShownText();
+    return platform::IDOK;
+  });
 }
 
 std::function<int(platform::ModalDialog&)> AnswerSavePrompt(int button) {

@@ -276,6 +276,9 @@ std::vector<std::string> Occurrences(CTyxoDatabase& db, int tag);
 // Occurrence 1 of a tag of record mfn as another holder reads it from disk.
 std::string FieldOnDisk(const std::string& db, int mfn, int tag);
 
+// Expects the record viewer (CRecordViewDlg) next; its text as it opens goes into shown.
+void ExpectViewer(testkit::ScriptedPrompts& prompts, std::string& shown);
+
 // Answers the save prompt (CSaveRecordDlg) with one of its buttons.
 std::function<int(platform::ModalDialog&)> AnswerSavePrompt(int button);
 

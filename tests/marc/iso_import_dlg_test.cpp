@@ -182,12 +182,7 @@ TEST_F(ImportDlgTest, TheViewerShowsTheRecordOfTheCurrentRow) {
   Click(CIsoImportDlg::kShowRecord);  // the title row: nothing
   Choose(2);
   std::string shown;
-  prompts.ExpectDialog("CRecordViewDlg", [&](platform::ModalDialog& d) {
-    auto& viewer = static_cast<CRecordViewDlg&>(d);
-    viewer.InitDialog();
-    shown = viewer.ShownText();
-    return platform::IDOK;
-  });
+  fixture::ExpectViewer(prompts, shown);
   Click(CIsoImportDlg::kShowRecord);
   EXPECT_TRUE(prompts.AllConsumed());
   EXPECT_NE(shown.find("    1:   n2\r\n"), std::string::npos) << shown;

@@ -67,12 +67,7 @@ TEST(ZtestImport, RealRecordsImportedPagedViewedAndInserted) {
   EXPECT_EQ(grid.TextMatrix(21, 1), "10^aJack Collins");  // the first record imported unmapped
   grid.SetRow(21);
   std::string shown;
-  prompts.ExpectDialog("CRecordViewDlg", [&](platform::ModalDialog& d) {
-    auto& viewer = static_cast<CRecordViewDlg&>(d);
-    viewer.InitDialog();
-    shown = viewer.ShownText();
-    return platform::IDOK;
-  });
+  fixture::ExpectViewer(prompts, shown);
   Click(dlg, CIsoImportDlg::kShowRecord);
   EXPECT_NE(shown.find("  245:   10^aHow to program a computer\r\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("    1:      11224466 \r\n"), std::string::npos) << shown;

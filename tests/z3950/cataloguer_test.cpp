@@ -106,12 +106,7 @@ TEST(ZCataloguer, ComposesASearchLetsTheWorkerRunViewsInsertsAndFindsTheRecord) 
     dialog.Control<QPushButton>(CZ3950Dlg::kCancel)->click();
     return platform::IDCANCEL;
   });
-  s.prompts.ExpectDialog("CRecordViewDlg", [&](platform::ModalDialog& d) {
-    auto& viewer = dynamic_cast<CRecordViewDlg&>(d);
-    viewer.InitDialog();
-    viewed = viewer.ShownText();
-    return platform::IDOK;
-  });
+  fixture::ExpectViewer(s.prompts, viewed);
   ASSERT_TRUE(ui::Router().Execute(ui::cmd::kZ3950Dialog));
   EXPECT_EQ(done, CRecordStore::kStatusOtherColour) << "done: light grey-blue";
   EXPECT_NE(viewed.find(" 9001:   ^a127.0.0.1:" + server.PortText() + "/Default^bNorth"), std::string::npos) << viewed;
