@@ -154,6 +154,9 @@ class CQuorvelView : public CView, public IActiveRecordView {
   // bold of expanded rows is taken off, row 1 is highlighted and the grid-click action runs.
   void FinishShownRows();
   void ExpandOrCollapse(int row);
+  // The grid-click action the program runs (not a click): on row (-1: the current row), content
+  // column; RunGridClickUnvalidated does it on the current row without the row validation.
+  void RunClickAction(int row);
   void RunGridClickUnvalidated();
   void SetContentLength(int length);
   void SetDeletedLook(bool deleted);

@@ -102,11 +102,16 @@ void CQuorvelView::ExpandOrCollapse(int r) {
   SetContentLength(static_cast<int>(g.TextMatrix(r + 1, kColContent).size()));
 }
 
+void CQuorvelView::RunClickAction(int row) {
+  // Run by the program, not by a click on a glyph: on the content column no glyph acts.
+  if (row >= 0) Grid().SetRow(row);
+  Grid().SetCol(kColContent);
+  OnClickWorksheetGrid();
+}
+
 void CQuorvelView::RunGridClickUnvalidated() {
   GridRowRoles& roles = session_.Roles();
-  // Run by the program, not by a click on a glyph: no glyph action.
-  Grid().SetCol(kColContent);
   roles.validateOnLeave = false;
-  OnClickWorksheetGrid();
+  RunClickAction(-1);
   roles.validateOnLeave = true;
 }

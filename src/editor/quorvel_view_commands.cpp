@@ -108,9 +108,7 @@ void CQuorvelView::OnReloadRecord() {
   session_.ReloadRecord();
   if (!wasNew && Grid().Rows() > 1 && !session_.Deleted()) {
     session_.Roles().previous = 1;
-    Grid().SetRow(1);
-    Grid().SetCol(grid_rows::kColContent);
-    OnClickWorksheetGrid();
+    RunClickAction(1);
   }
 }
 
@@ -123,10 +121,8 @@ void CQuorvelView::OnToggleEmptyFields() {
   g.SetRow(0);
   PaintRows(0, 0);
   if (g.Rows() > 1 && !session_.Deleted()) {
-    g.SetRow(1);
-    g.SetCol(grid_rows::kColContent);
     roles.current = roles.previous = 1;
-    OnClickWorksheetGrid();
+    RunClickAction(1);
   }
   form_->Indicator1()->SetCurSel(-1);
   form_->Indicator2()->SetCurSel(-1);
@@ -170,10 +166,8 @@ void CQuorvelView::OnEditFdt21() {
     session_.BuildRows();
     PaintRows(0, 0);
   }
-  if (session_.Roles().current < Grid().Rows()) Grid().SetRow(session_.Roles().current);
   ShowLeader();
-  Grid().SetCol(grid_rows::kColContent);
-  OnClickWorksheetGrid();
+  RunClickAction(session_.Roles().current < Grid().Rows() ? session_.Roles().current : -1);
 }
 
 void CQuorvelView::OnEditFmt21() {
